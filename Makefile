@@ -1,0 +1,58 @@
+# Veyra One: `make run` builds and opens the app; `make test` builds and runs every test.
+SHELL := /bin/bash
+TOP := $(CURDIR)
+BUILD := $(TOP)/build
+JOBS ?= $(shell nproc)
+DATA_HOME := $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/veyra-one
+SERVICE_DIR := $(DATA_HOME)/service
+# The service's certificate that the shell's web view trusts, fixed at build time.
+SERVICE_CERT ?= $(SERVICE_DIR)/cert.pem
+
+.PHONY: deps web shell service test test-web test-e2e test-shell test-service run bench clean cert
+
+deps:
+	@bash scripts/install-deps.sh
+
+web: deps
+	cd web && npm run build
+
+cert:
+	@bash scripts/make-cert.sh "$(SERVICE_DIR)"
+
+shell: web
+	cmake -S shell -B $(BUILD)/shell -DCMAKE_BUILD_TYPE=Release -DVEYRA_SERVICE_CERT="$(SERVICE_CERT)" >/dev/null
+	cmake --build $(BUILD)/shell -j $(JOBS)
+
+service: deps
+	@if [ -f service/CMakeLists.txt ]; then \
+	  cmake -S service -B $(BUILD)/service -DCMAKE_BUILD_TYPE=Release >/dev/null && \
+	  cmake --build $(BUILD)/service -j $(JOBS); \
+	fi
+
+test-web: deps
+	cd web && npm run typecheck && npm test
+
+test-e2e: web service
+	cd web && npm run test:e2e
+
+test-shell: shell
+	cd $(BUILD)/shell && ctest --output-on-failure -j $(JOBS)
+
+test-service: service
+	@if [ -f service/CMakeLists.txt ]; then cd $(BUILD)/service && ctest --output-on-failure -j $(JOBS); fi
+
+test: deps
+	$(MAKE) test-web
+	$(MAKE) test-service
+	$(MAKE) test-shell
+	$(MAKE) test-e2e
+
+run: cert
+	$(MAKE) shell service SERVICE_CERT="$(SERVICE_CERT)"
+	@bash scripts/run.sh "$(BUILD)" "$(SERVICE_DIR)"
+
+bench: web shell service
+	@bash bench/run.sh
+
+clean:
+	rm -rf $(BUILD) dist-veyra-desktop
