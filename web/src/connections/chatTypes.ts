@@ -13,3 +13,10 @@ export interface Redaction {
   original: string;
   placeholder: string;
 }
+
+/** The JSON body of one chat request. */
+export interface ChatRequest {
+  messages: ChatMessage[];
+  modelId: string;
+  requestId: string;
+}
