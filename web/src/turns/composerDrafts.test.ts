@@ -1,0 +1,92 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { createComposerDraftKeeper, type DraftFields } from "./composerDrafts";
+import { systemTimers } from "./ports";
+
+function fixture(stored: Record<string, unknown> = {}, failing = new Set<string>()) {
+  const saves: { workspaceId: string; draft: DraftFields }[] = [];
+  const applied: { workspaceId: string; draft: DraftFields }[] = [];
+  let composerText = "";
+  let current = "chat-a";
+  const store = {
+    loadComposerDraft: async (workspaceId: string) => {
+      if (failing.has(workspaceId)) throw new Error("read failed");
+      return (stored[workspaceId] ?? { text: "", modelId: "gemini_eu", attachments: [] }) as DraftFields;
+    },
+    saveComposerDraft: async (workspaceId: string, draft: DraftFields) => {
+      saves.push({ workspaceId, draft });
+    },
+  };
+  const keeper = createComposerDraftKeeper({
+    storeFor: () => store,
+    timers: systemTimers,
+    port: {
+      applyLoadedDraft: (workspaceId, draft) => applied.push({ workspaceId, draft }),
+      composerText: () => composerText,
+      setComposerText: (text) => (composerText = text),
+      currentWorkspaceId: () => current,
+    },
+  });
+  return {
+    keeper,
+    saves,
+    applied,
+    composer: () => composerText,
+    type: (text: string) => (composerText = text),
+    switchTo: (id: string) => (current = id),
+  };
+}
+
+const snapshot = (workspaceId: string, text: string) => ({ workspaceId, text, modelId: "claude_eu", attachments: [] });
+
+describe("composer drafts", () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it("puts a loaded draft into an empty composer and normalises its model", async () => {
+    const { keeper, applied, composer } = fixture({ "chat-a": { text: "left over", modelId: "eden-review", attachments: [] } });
+    await keeper.loadDrafts(["chat-incognito", "chat-a"]);
+    expect(composer()).toBe("left over");
+    expect(applied.find((entry) => entry.workspaceId === "chat-a")?.draft.modelId).toBe("claude_eu");
+    expect(keeper.loadedDrafts.has("chat-incognito")).toBe(true);
+  });
+
+  it("keeps what the composer already holds and counts an unreadable draft as loaded", async () => {
+    const { keeper, composer, type } = fixture({ "chat-a": { text: "stored", modelId: "gemini_eu", attachments: [] } }, new Set(["chat-b"]));
+    type("typed first");
+    await keeper.loadDrafts(["chat-a", "chat-b"]);
+    expect(composer()).toBe("typed first");
+    expect(keeper.loadedDrafts.has("chat-b")).toBe(true);
+    expect(keeper.draftTexts.has("chat-b")).toBe(false);
+  });
+
+  it("saves 240 ms after the last change, and at once on page exit", async () => {
+    const { keeper, saves } = fixture();
+    await keeper.loadDrafts(["chat-a"]);
+    keeper.noteChange(snapshot("chat-a", "H"));
+    vi.advanceTimersByTime(200);
+    keeper.noteChange(snapshot("chat-a", "He"));
+    vi.advanceTimersByTime(239);
+    expect(saves).toHaveLength(0);
+    vi.advanceTimersByTime(1);
+    expect(saves.map((entry) => entry.draft.text)).toEqual(["He"]);
+
+    const page = new EventTarget();
+    const remove = keeper.listenForPageExit(page);
+    for (const event of ["pagehide", "beforeunload"]) {
+      keeper.noteChange(snapshot("chat-a", `before ${event}`));
+      page.dispatchEvent(new Event(event));
+      expect(saves.at(-1)?.draft).toEqual({ text: `before ${event}`, modelId: "claude_eu", attachments: [] });
+    }
+    vi.advanceTimersByTime(1000);
+    expect(saves).toHaveLength(3);
+    remove();
+  });
+
+  it("ignores changes of a conversation whose draft is not loaded yet", () => {
+    const { keeper, saves } = fixture();
+    keeper.noteChange(snapshot("chat-a", "too early"));
+    vi.advanceTimersByTime(1000);
+    keeper.flush();
+    expect(saves).toHaveLength(0);
+  });
+});

@@ -1,0 +1,148 @@
+// Keeps each conversation's unsent composer text, model and attachments in its store.
+import { normalizeModelId } from "../connections/modelCatalog";
+import type { MediaReference } from "../composer/mediaReference";
+import type { Timers } from "./ports";
+
+export const composerDraftSaveDelayMs = 240;
+
+export interface DraftFields {
+  text: string;
+  modelId: string;
+  attachments: MediaReference[];
+}
+
+interface DraftStore {
+  loadComposerDraft(workspaceId: string): Promise<DraftFields>;
+  saveComposerDraft(workspaceId: string, draft: DraftFields): Promise<void>;
+}
+
+export interface ComposerSnapshot extends DraftFields {
+  workspaceId: string;
+}
+
+export interface ComposerDraftPort {
+  /** A stored draft was read; the port sets the conversation's model and draft attachments. */
+  applyLoadedDraft(workspaceId: string, draft: DraftFields): void;
+  /** The current conversation's composer text, to decide whether a loaded text goes in. */
+  composerText(): string;
+  setComposerText(text: string): void;
+  currentWorkspaceId(): string;
+}
+
+export interface ComposerDraftKeeper {
+  readonly draftTexts: ReadonlyMap<string, string>;
+  readonly loadedDrafts: ReadonlySet<string>;
+  /** Reads the drafts of conversations not yet loaded; the incognito one should come first. */
+  loadDrafts(conversationIds: readonly string[]): Promise<void>;
+  /** Every change of the composer's text, attachments, model or workspace. */
+  noteChange(snapshot: ComposerSnapshot): void;
+  /** Saves the current conversation's draft at once ("pagehide", "beforeunload"). */
+  flush(): void;
+  /** Saves the draft of a conversation being left at once. */
+  saveNow(snapshot: ComposerSnapshot): void;
+  /** Listens for "pagehide" and "beforeunload" on the target; returns the removal. */
+  listenForPageExit(target: Pick<EventTarget, "addEventListener" | "removeEventListener">): () => void;
+  /** Counter raised after each load, so a controller can re-run its save step. */
+  readonly loadCounter: number;
+  dispose(): void;
+}
+
+export interface ComposerDraftKeeperOptions {
+  storeFor(workspaceId: string): DraftStore;
+  timers: Timers;
+  port: ComposerDraftPort;
+  onLoaded?(): void;
+}
+
+function draftOf(snapshot: ComposerSnapshot): DraftFields {
+  return { text: snapshot.text, modelId: snapshot.modelId, attachments: [...snapshot.attachments] };
+}
+
+export function createComposerDraftKeeper(options: ComposerDraftKeeperOptions): ComposerDraftKeeper {
+  const draftTexts = new Map<string, string>();
+  const loadedDrafts = new Set<string>();
+  const loading = new Set<string>();
+  let loadCounter = 0;
+  let timer: unknown = null;
+  let latest: ComposerSnapshot | null = null;
+
+  const write = (snapshot: ComposerSnapshot) => {
+    // Draft save failures are not shown; the next change tries again.
+    options
+      .storeFor(snapshot.workspaceId)
+      .saveComposerDraft(snapshot.workspaceId, draftOf(snapshot))
+      .catch(() => undefined);
+  };
+
+  const cancelTimer = () => {
+    if (timer !== null) options.timers.clearTimeout(timer);
+    timer = null;
+  };
+
+  const loadOne = async (workspaceId: string) => {
+    loading.add(workspaceId);
+    try {
+      const draft = await options.storeFor(workspaceId).loadComposerDraft(workspaceId);
+      const text = typeof draft?.text === "string" ? draft.text : "";
+      const attachments = Array.isArray(draft?.attachments) ? [...draft.attachments] : [];
+      draftTexts.set(workspaceId, text);
+      options.port.applyLoadedDraft(workspaceId, { text, modelId: normalizeModelId(draft?.modelId), attachments });
+      if (options.port.currentWorkspaceId() === workspaceId && options.port.composerText() === "" && text !== "") {
+        options.port.setComposerText(text);
+      }
+    } catch {
+      // A draft that cannot be read counts as loaded and empty.
+    } finally {
+      loading.delete(workspaceId);
+      loadedDrafts.add(workspaceId);
+      loadCounter += 1;
+      options.onLoaded?.();
+    }
+  };
+
+  const keeper: ComposerDraftKeeper = {
+    draftTexts,
+    loadedDrafts,
+    get loadCounter() {
+      return loadCounter;
+    },
+    async loadDrafts(conversationIds) {
+      const pending = conversationIds.filter((id) => !loadedDrafts.has(id) && !loading.has(id));
+      await Promise.all(pending.map((id) => loadOne(id)));
+    },
+    noteChange(snapshot) {
+      if (!loadedDrafts.has(snapshot.workspaceId)) return;
+      draftTexts.set(snapshot.workspaceId, snapshot.text);
+      latest = { ...snapshot, attachments: [...snapshot.attachments] };
+      cancelTimer();
+      timer = options.timers.setTimeout(() => {
+        timer = null;
+        if (latest) write(latest);
+      }, composerDraftSaveDelayMs);
+    },
+    flush() {
+      const current = latest;
+      if (!current || current.workspaceId !== options.port.currentWorkspaceId()) return;
+      if (!loadedDrafts.has(current.workspaceId)) return;
+      cancelTimer();
+      write({ ...current, text: draftTexts.get(current.workspaceId) ?? current.text });
+    },
+    saveNow(snapshot) {
+      if (!loadedDrafts.has(snapshot.workspaceId)) return;
+      if (latest?.workspaceId === snapshot.workspaceId) cancelTimer();
+      draftTexts.set(snapshot.workspaceId, snapshot.text);
+      write(snapshot);
+    },
+    listenForPageExit(target) {
+      const onExit = () => keeper.flush();
+      target.addEventListener("pagehide", onExit);
+      target.addEventListener("beforeunload", onExit);
+      return () => {
+        target.removeEventListener("pagehide", onExit);
+        target.removeEventListener("beforeunload", onExit);
+      };
+    },
+    dispose: cancelTimer,
+  };
+  return keeper;
+}
