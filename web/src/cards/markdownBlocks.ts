@@ -1,0 +1,199 @@
+// Splitting a message into Markdown blocks, and repairing the last block of
+// a reply that is still streaming so half-written syntax never flashes.
+
+const fenceLinePattern = /^[ \t]{0,3}(`{3,}|~{3,})(.*)$/;
+const listLinePattern = /^\s*(?:[-*+]|\d{1,9}[.)])(?:\s|$)/;
+const quoteLinePattern = /^\s*>/;
+const blankLinePattern = /^\s*$/;
+const tableLinePattern = /^\s*\|/;
+const indentedContinuationPattern = /^\s{2,}\S/;
+const completeDelimiterRowPattern = /^\s*\|?(?:\s*:?-+:?\s*\|)+\s*:?-*:?\s*$/;
+const partialDelimiterRowPattern = /^\s*\|?[\s:|-]*$/;
+const delimiterDebrisPattern = /^[\s|:-]*$/;
+const bareHeadingMarkPattern = /^\s*#{1,6}\s*$/;
+
+export type FenceMarker = { char: "`" | "~"; length: number };
+
+export function fenceMarkerOf(line: string): { marker: FenceMarker; rest: string } | null {
+  const match = fenceLinePattern.exec(line);
+  if (!match) return null;
+  const run = match[1];
+  return { marker: { char: run[0] as "`" | "~", length: run.length }, rest: match[2] };
+}
+
+export function isListLine(line: string): boolean {
+  return listLinePattern.test(line);
+}
+
+export function isQuoteLine(line: string): boolean {
+  return quoteLinePattern.test(line);
+}
+
+export function isBlankLine(line: string): boolean {
+  return blankLinePattern.test(line);
+}
+
+export function isTableLine(line: string): boolean {
+  return tableLinePattern.test(line);
+}
+
+export function isCompleteDelimiterRow(line: string): boolean {
+  return completeDelimiterRowPattern.test(line);
+}
+
+export function isPartialDelimiterRow(line: string): boolean {
+  return partialDelimiterRowPattern.test(line);
+}
+
+export function isDelimiterDebris(line: string): boolean {
+  return line.includes("|") && delimiterDebrisPattern.test(line);
+}
+
+export function isBareHeadingMark(line: string): boolean {
+  return bareHeadingMarkPattern.test(line);
+}
+
+function closesFence(opening: FenceMarker, candidate: FenceMarker): boolean {
+  return candidate.char === opening.char && candidate.length >= opening.length;
+}
+
+/** Whether a blank line inside the block `head` starts keeps the block going. */
+function blankContinues(head: string, next: string | undefined): boolean {
+  if (next === undefined) return false;
+  if (isListLine(head)) return isListLine(next) || indentedContinuationPattern.test(next);
+  if (isQuoteLine(head)) return isQuoteLine(next);
+  return false;
+}
+
+export function splitMarkdownBlocks(source: string): string[] {
+  const lines = source.split("\n");
+  const blocks: string[] = [];
+  let current: string[] = [];
+  let fence: FenceMarker | null = null;
+
+  const flush = () => {
+    if (current.some((line) => !isBlankLine(line))) blocks.push(current.join("\n"));
+    current = [];
+  };
+
+  for (let i = 0; i < lines.length; i += 1) {
+    const line = lines[i];
+    if (fence) {
+      current.push(line);
+      const closing = fenceMarkerOf(line);
+      if (closing && closesFence(fence, closing.marker) && isBlankLine(closing.rest)) {
+        fence = null;
+        flush();
+      }
+      continue;
+    }
+    const opening = fenceMarkerOf(line);
+    if (opening) {
+      flush();
+      current.push(line);
+      fence = opening.marker;
+      continue;
+    }
+    if (isBlankLine(line)) {
+      let next: string | undefined;
+      for (let j = i + 1; j < lines.length; j += 1) {
+        if (!isBlankLine(lines[j])) {
+          next = lines[j];
+          break;
+        }
+      }
+      const head = current.find((candidate) => !isBlankLine(candidate)) ?? "";
+      if (blankContinues(head, next)) current.push(line);
+      else flush();
+      continue;
+    }
+    current.push(line);
+  }
+  flush();
+  return blocks;
+}
+
+function hasOpenFence(lines: readonly string[]): boolean {
+  let open: FenceMarker | null = null;
+  for (const line of lines) {
+    const found = fenceMarkerOf(line);
+    if (!found) continue;
+    if (!open) open = found.marker;
+    else if (closesFence(open, found.marker)) open = null;
+  }
+  return open !== null;
+}
+
+function columnCount(row: string): number {
+  let text = row.trim();
+  if (text.startsWith("|")) text = text.slice(1);
+  if (text.endsWith("|")) text = text.slice(0, -1);
+  return Math.max(1, text.split("|").length);
+}
+
+export function syntheticDelimiterRow(columns: number): string {
+  return "|" + " --- |".repeat(Math.max(1, columns));
+}
+
+export function repairStreamingBlock(block: string): string {
+  const lines = block.split("\n");
+  if (hasOpenFence(lines)) return block;
+
+  while (lines.length > 0 && isDelimiterDebris(lines[lines.length - 1])) lines.pop();
+  if (lines.length === 0) return "";
+
+  const first = lines[0];
+  if (isTableLine(first)) {
+    const delimiter = syntheticDelimiterRow(columnCount(first));
+    if (lines.length === 1) return `${first}\n${delimiter}`;
+    const second = lines[1];
+    if (!isCompleteDelimiterRow(second)) {
+      const rest = isPartialDelimiterRow(second) ? lines.slice(2) : lines.slice(1);
+      return [first, delimiter, ...rest].join("\n");
+    }
+  }
+
+  if (isBareHeadingMark(lines[lines.length - 1])) return lines.slice(0, -1).join("\n");
+
+  lines[lines.length - 1] = repairLastLine(lines[lines.length - 1]);
+  return lines.join("\n");
+}
+
+function countOccurrences(text: string, marker: string): number {
+  let count = 0;
+  for (let at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + marker.length)) count += 1;
+  return count;
+}
+
+function dropLastOccurrenceIfOdd(text: string, marker: string): string {
+  if (countOccurrences(text, marker) % 2 === 0) return text;
+  // The last non-overlapping match, found left to right.
+  let last = -1;
+  for (let at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + marker.length)) last = at;
+  return text.slice(0, last) + text.slice(last + marker.length);
+}
+
+export function repairLastLine(line: string): string {
+  let text = line;
+
+  const linkOpen = text.lastIndexOf("](");
+  if (linkOpen >= 0 && !text.includes(")", linkOpen + 2)) {
+    const bracket = text.lastIndexOf("[", linkOpen);
+    if (bracket >= 0) text = text.slice(0, bracket) + text.slice(bracket + 1, linkOpen);
+  }
+
+  const lone = text.lastIndexOf("[");
+  if (lone >= 0 && !text.includes("]", lone + 1)) text = text.slice(0, lone) + text.slice(lone + 1);
+
+  for (const marker of ["`", "~~", "**"]) text = dropLastOccurrenceIfOdd(text, marker);
+  if (!text.includes("**")) text = dropLastOccurrenceIfOdd(text, "*");
+
+  return text;
+}
+
+/** The blocks to draw: the last one repaired while the reply still streams. */
+export function messageBlocks(source: string, streaming: boolean): string[] {
+  const blocks = splitMarkdownBlocks(source);
+  if (streaming && blocks.length > 0) blocks[blocks.length - 1] = repairStreamingBlock(blocks[blocks.length - 1]);
+  return blocks;
+}

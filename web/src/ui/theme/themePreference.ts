@@ -1,0 +1,68 @@
+import { readStoredText, writeStoredText } from "./browserStorage";
+
+export type ThemePreference = "system" | "light" | "dark";
+export type ResolvedTheme = "light" | "dark";
+
+/** "system" is kept as the absence of this key. */
+export const themeStorageKey = "prattlewick:theme";
+export const themeAttribute = "data-theme";
+export const darkSchemeQuery = "(prefers-color-scheme: dark)";
+
+export function coerceThemePreference(value: unknown): ThemePreference {
+  return value === "light" || value === "dark" ? value : "system";
+}
+
+type Listener = (preference: ThemePreference) => void;
+const listeners = new Set<Listener>();
+
+export function subscribeThemePreference(listener: Listener): () => void {
+  listeners.add(listener);
+  return () => {
+    listeners.delete(listener);
+  };
+}
+
+export function readThemePreference(): ThemePreference {
+  return coerceThemePreference(readStoredText(themeStorageKey));
+}
+
+export function applyThemeAttribute(preference: ThemePreference): void {
+  if (typeof document === "undefined") return;
+  const root = document.documentElement;
+  if (preference === "system") root.removeAttribute(themeAttribute);
+  else root.setAttribute(themeAttribute, preference);
+}
+
+export function setThemePreference(preference: ThemePreference): void {
+  if (typeof document === "undefined") return;
+  const next = coerceThemePreference(preference);
+  applyThemeAttribute(next);
+  writeStoredText(themeStorageKey, next === "system" ? null : next);
+  for (const listener of [...listeners]) listener(next);
+}
+
+function darkSchemeMedia(): MediaQueryList | null {
+  try {
+    return typeof window !== "undefined" && typeof window.matchMedia === "function"
+      ? window.matchMedia(darkSchemeQuery)
+      : null;
+  } catch {
+    return null;
+  }
+}
+
+export function systemTheme(): ResolvedTheme {
+  return darkSchemeMedia()?.matches ? "dark" : "light";
+}
+
+/** Calls back whenever the system colour scheme changes; returns the unsubscribe. */
+export function subscribeSystemTheme(listener: () => void): () => void {
+  const media = darkSchemeMedia();
+  if (!media) return () => {};
+  media.addEventListener("change", listener);
+  return () => media.removeEventListener("change", listener);
+}
+
+export function resolveTheme(preference: ThemePreference, system: ResolvedTheme): ResolvedTheme {
+  return preference === "system" ? system : preference;
+}
