@@ -7,6 +7,7 @@ import {
   parseMentions,
   participantDisplayName,
   reidentify,
+  replaceEmailAddresses,
   searchParticipants,
   type RedactionParticipant,
 } from "./deidentify";
@@ -151,6 +152,17 @@ describe("deidentify", () => {
     const result = deidentify("on 12.03.2026 and 13.03.2026", { participants: [], redactNicknames: false }, earlier);
     expect(result.text).toBe("on [DATE_1] and [DATE_2]");
     expect(earlier).toHaveLength(1);
+  });
+
+  it("finds the same e-mail addresses as the pattern itself", () => {
+    const pattern = /[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}/g;
+    fc.assert(
+      fc.property(fc.array(fc.constantFrom("a", "Zq", "1", ".", "-", "@", "%", " ", "_", "+", "é", ".de"), { maxLength: 40 }), (parts) => {
+        const text = parts.join("");
+        expect(replaceEmailAddresses(text, (match) => `<${match}>`)).toBe(text.replace(pattern, (match) => `<${match}>`));
+      }),
+      { numRuns: 2000 },
+    );
   });
 
   it("treats a blank safe identifier as none", () => {

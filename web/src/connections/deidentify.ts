@@ -96,6 +96,38 @@ function participantNames(options: DeidentifyOptions): NameEntry[] {
   return names.sort((a, b) => b.name.length - a.name.length);
 }
 
+const emailLocalChar = /[A-Za-z0-9._%+-]/;
+const emailFrom = new RegExp(redactionPatterns[0].pattern.source, "y");
+
+/**
+ * The e-mail pattern, matched without its quadratic backtracking over a long run of
+ * address characters that no "@" follows (a pasted key or data blob). Every match has to
+ * contain an "@", and the earliest start before one is the start of the run of local-part
+ * characters in front of it, so trying that one start per "@" finds exactly the regular
+ * expression's matches.
+ */
+export function replaceEmailAddresses(text: string, replacer: (match: string) => string): string {
+  let out = "";
+  let copied = 0;
+  let at = text.indexOf("@");
+  while (at !== -1) {
+    let start = at;
+    while (start > copied && emailLocalChar.test(text[start - 1])) start -= 1;
+    let next = at + 1;
+    if (start < at) {
+      emailFrom.lastIndex = start;
+      const match = emailFrom.exec(text);
+      if (match) {
+        out += text.slice(copied, start) + replacer(match[0]);
+        copied = start + match[0].length;
+        next = copied;
+      }
+    }
+    at = text.indexOf("@", next);
+  }
+  return out + text.slice(copied);
+}
+
 function countDigits(text: string): number {
   let digits = 0;
   for (let i = 0; i < text.length; i += 1) {
@@ -145,10 +177,9 @@ export function deidentify(
   }
 
   for (const { kind, pattern } of redactionPatterns) {
-    current = current.replace(pattern, (match) => {
-      if (kind === "phone" && countDigits(match) < minimumPhoneDigits) return match;
-      return issue(match, kind);
-    });
+    const replacer = (match: string): string =>
+      kind === "phone" && countDigits(match) < minimumPhoneDigits ? match : issue(match, kind);
+    current = kind === "email" ? replaceEmailAddresses(current, replacer) : current.replace(pattern, replacer);
   }
   return { text: current, redactions: list };
 }
