@@ -30,17 +30,10 @@ export const inquiryMarker = "```prattle:inquiry";
 
 export const inquiryFallbackText = "The assistant tried to ask a structured question, but it couldn't be displayed.";
 
-export interface ValidPermissionPayload {
-  kind: "permission";
+export type ValidPermissionPayload = Pick<PermissionInquiry, "kind" | "prompt" | "detail" | "acceptLabel" | "declineLabel" | "tone" | "reversible"> & {
   id?: string;
-  prompt: string;
-  detail?: string;
-  acceptLabel: string;
-  declineLabel: string;
-  tone: "danger" | "default";
-  reversible: true;
   expiresInSeconds?: number;
-}
+};
 
 export interface ValidQuestionSetPayload {
   kind: "question-set";
