@@ -25,6 +25,8 @@ export default defineConfig({
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
     rollupOptions: {
+      // The entry chunk and its style sheet take the edition's name.
+      input: { "edition-doctor": fileURLToPath(new URL("./index.html", import.meta.url)) },
       output: {
         manualChunks: chunkFor,
       },

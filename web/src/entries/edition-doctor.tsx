@@ -1,5 +1,5 @@
-import { createRoot } from "react-dom/client";
-import { StrictMode } from "react";
+import "../ui/styles.css";
+import { bootApp } from "./bootApp";
+import { desktopDoctorCapabilityProfile } from "./capabilityProfiles";
 
-const root = document.getElementById("root");
-if (root) createRoot(root).render(<StrictMode><div className="min-h-screen">Veyra One</div></StrictMode>);
+bootApp(desktopDoctorCapabilityProfile);

@@ -1,0 +1,4 @@
+// Kept apart so the crash surface's reload can be observed in tests.
+export function reloadPage(): void {
+  window.location.reload();
+}
