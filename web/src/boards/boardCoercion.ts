@@ -1,0 +1,339 @@
+// Reads board records that come from storage or another window: wrong types become defaults,
+// texts are trimmed and cut, records that cannot be placed are dropped. Nothing here throws.
+import {
+  boardItemTypes,
+  defaultBoardChrome,
+  defaultBoardId,
+  groupingModes,
+  type BoardChrome,
+  type BoardItem,
+  type BoardSnapshot,
+  type Participant,
+  type PatientContext,
+  type Workspace,
+} from "./boardRecords";
+
+export const textLimits = {
+  id: 200,
+  key: 64,
+  label: 2_000,
+  // Pictures travel as data URLs in `content`, so bodies are only cut at a size no real card reaches.
+  body: 32_000_000,
+} as const;
+
+const maxJsonDepth = 24;
+
+type Plain = Record<string, unknown>;
+
+export function isPlainObject(value: unknown): value is Plain {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+/** A trimmed text cut to `limit`, or undefined when the value is no text or nothing is left. */
+export function coerceText(value: unknown, limit: number): string | undefined {
+  if (typeof value !== "string") return undefined;
+  const text = value.trim();
+  if (text === "") return undefined;
+  return text.length > limit ? text.slice(0, limit) : text;
+}
+
+/** Body text keeps its own spacing; it is only cut. */
+export function coerceBody(value: unknown, limit: number = textLimits.body): string | undefined {
+  if (typeof value !== "string") return undefined;
+  return value.length > limit ? value.slice(0, limit) : value;
+}
+
+export function coerceNumber(value: unknown): number | undefined {
+  return typeof value === "number" && Number.isFinite(value) ? value : undefined;
+}
+
+function coerceOneOf<T extends string>(value: unknown, allowed: readonly T[]): T | undefined {
+  return typeof value === "string" ? allowed.find((entry) => entry === value.trim()) : undefined;
+}
+
+/** Any JSON-like value, with texts cut and non-finite numbers, functions and cycles dropped. */
+export function coerceJsonValue(value: unknown, depth = 0): unknown {
+  if (value === null) return null;
+  switch (typeof value) {
+    case "string":
+      return coerceBody(value);
+    case "number":
+      return Number.isFinite(value) ? value : undefined;
+    case "boolean":
+      return value;
+    case "object": {
+      if (depth >= maxJsonDepth) return undefined;
+      if (Array.isArray(value)) {
+        const list: unknown[] = [];
+        for (const entry of value) {
+          const kept = coerceJsonValue(entry, depth + 1);
+          if (kept !== undefined) list.push(kept);
+        }
+        return list;
+      }
+      const record: Plain = {};
+      for (const [key, entry] of Object.entries(value)) {
+        const kept = coerceJsonValue(entry, depth + 1);
+        if (kept !== undefined) record[key] = kept;
+      }
+      return record;
+    }
+    default:
+      return undefined;
+  }
+}
+
+function coerceObjectList(value: unknown): Plain[] | undefined {
+  if (!Array.isArray(value)) return undefined;
+  const list: Plain[] = [];
+  for (const entry of value) {
+    if (!isPlainObject(entry)) continue;
+    const kept = coerceJsonValue(entry, 1);
+    if (isPlainObject(kept)) list.push(kept);
+  }
+  return list;
+}
+
+function coerceTextList(value: unknown): string[] | undefined {
+  if (!Array.isArray(value)) return undefined;
+  return value.filter((entry): entry is string => typeof entry === "string").map((entry) => coerceBody(entry, textLimits.label) ?? "");
+}
+
+function coerceBooleanList(value: unknown): boolean[] | undefined {
+  if (!Array.isArray(value)) return undefined;
+  return value.map((entry) => entry === true);
+}
+
+type FieldReader = (value: unknown) => unknown;
+
+const idField: FieldReader = (value) => coerceText(value, textLimits.id);
+const keyField: FieldReader = (value) => coerceText(value, textLimits.key);
+const labelField: FieldReader = (value) => coerceText(value, textLimits.label);
+const bodyField: FieldReader = (value) => coerceBody(value);
+const numberField: FieldReader = coerceNumber;
+const booleanField: FieldReader = (value) => (typeof value === "boolean" ? value : undefined);
+const objectField: FieldReader = (value) => (isPlainObject(value) ? coerceJsonValue(value, 1) : undefined);
+const textOrNullField: FieldReader = (value) => (value === null ? null : coerceText(value, textLimits.id));
+
+const blockTypes = ["text", "mention", "media", "evidence", "inquiry", "inquiry-answer", "tombstone"] as const;
+const lifecycles = ["queued", "sending", "stored", "failed", "cancelled", "draft"] as const;
+const authorRoles = ["patient", "assistant", "system"] as const;
+const generationStatuses = ["pending", "streaming", "complete", "failed", "refused", "stopped"] as const;
+
+/** Content blocks with a known type and an id; anything else in the list is dropped. */
+export function coerceBlocks(value: unknown): BoardItem["blocks"] {
+  const list = coerceObjectList(value);
+  if (!list) return undefined;
+  return list.filter(
+    (block) => typeof block.id === "string" && block.id !== "" && coerceOneOf(block.type, blockTypes) !== undefined,
+  ) as unknown as BoardItem["blocks"];
+}
+
+const itemFields: Record<string, FieldReader> = {
+  workspaceId: idField,
+  stackParentId: idField,
+  previousWorkspaceId: idField,
+  turnId: idField,
+  actorId: idField,
+  requestedModelId: idField,
+  videoId: idField,
+  status: keyField,
+  priority: keyField,
+  source: keyField,
+  templateKind: keyField,
+  widgetKind: keyField,
+  lifecycle: (value) => coerceOneOf(value, lifecycles),
+  authorRole: (value) => coerceOneOf(value, authorRoles),
+  name: labelField,
+  title: labelField,
+  linkTitle: labelField,
+  linkSiteName: labelField,
+  videoTitle: labelField,
+  channel: labelField,
+  views: labelField,
+  publishedAt: labelField,
+  duration: labelField,
+  createdAt: labelField,
+  deletedAt: labelField,
+  editedAt: labelField,
+  color: labelField,
+  reportedBy: labelField,
+  quoteAttribution: labelField,
+  appointmentAt: labelField,
+  appointmentWith: labelField,
+  appointmentLocation: labelField,
+  content: bodyField,
+  description: bodyField,
+  url: bodyField,
+  linkImage: bodyField,
+  linkFavicon: bodyField,
+  thumbnailUrl: bodyField,
+  quoteText: bodyField,
+  feeling: numberField,
+  width: numberField,
+  height: numberField,
+  colIndex: numberField,
+  zIndex: numberField,
+  rotate: numberField,
+  scale: numberField,
+  opacity: numberField,
+  sequence: numberField,
+  moodValue: numberField,
+  sensoryLevel: numberField,
+  spoonsTotal: numberField,
+  spoonsUsed: numberField,
+  heartRateAvg: numberField,
+  stepsToday: numberField,
+  stepsGoal: numberField,
+  isTemplate: booleanField,
+  isIdle: booleanField,
+  tags: coerceTextList,
+  thoughts: coerceTextList,
+  problems: coerceTextList,
+  thoughtsCreatedAt: coerceTextList,
+  problemsCreatedAt: coerceTextList,
+  thoughtsChecked: coerceBooleanList,
+  problemsChecked: coerceBooleanList,
+  assignedTo: textOrNullField,
+  parentTurnId: textOrNullField,
+  attachment: (value) => (isPlainObject(value) && typeof value.url === "string" ? coerceJsonValue(value, 1) : undefined),
+  generation: (value) =>
+    isPlainObject(value) && coerceOneOf(value.status, generationStatuses) !== undefined ? coerceJsonValue(value, 1) : undefined,
+  servedModel: objectField,
+  toolRun: objectField,
+  approval: objectField,
+  evidenceSource: objectField,
+  screenTimeMinutes: objectField,
+  blocks: coerceBlocks,
+  notepadStrokes: coerceObjectList,
+  notepadTexts: coerceObjectList,
+  moodLog: coerceObjectList,
+  moodHistory: coerceObjectList,
+  appointmentLatenessLog: coerceObjectList,
+  sinceItems: coerceObjectList,
+  sinceHistory: coerceObjectList,
+  sensoryLog: coerceObjectList,
+  sensoryHistory: coerceObjectList,
+  spoonsHistory: coerceObjectList,
+  heartRateLog: coerceObjectList,
+  heartRateDaily: coerceObjectList,
+  stepsHistory: coerceObjectList,
+  milestones: coerceObjectList,
+};
+
+/**
+ * One stored item, or null when it has no usable id. An unknown type reads as a text card and a
+ * missing owner as the default board, so the clinician's content stays visible rather than lost.
+ */
+export function coerceBoardItem(value: unknown): BoardItem | null {
+  if (!isPlainObject(value)) return null;
+  const id = coerceText(value.id, textLimits.id);
+  if (!id) return null;
+  const item: Plain = {};
+  for (const [field, raw] of Object.entries(value)) {
+    if (field === "id" || field === "type") continue;
+    const reader = itemFields[field];
+    const kept = reader ? reader(raw) : coerceJsonValue(raw, 1);
+    if (kept !== undefined) item[field] = kept;
+  }
+  item.id = id;
+  item.type = coerceOneOf(value.type, boardItemTypes) ?? "text";
+  if (typeof item.workspaceId !== "string") item.workspaceId = defaultBoardId;
+  return item as unknown as BoardItem;
+}
+
+function coerceBoardChrome(value: unknown): BoardChrome | undefined {
+  if (!isPlainObject(value)) return undefined;
+  const labelOverrides: Record<string, string> = {};
+  if (isPlainObject(value.labelOverrides)) {
+    for (const [column, label] of Object.entries(value.labelOverrides)) {
+      const text = coerceText(label, textLimits.label);
+      if (text) labelOverrides[column.slice(0, textLimits.id)] = text;
+    }
+  }
+  return {
+    groupingMode: coerceOneOf(value.groupingMode, groupingModes) ?? defaultBoardChrome.groupingMode,
+    labelOverrides,
+    viewerMode: coerceOneOf(value.viewerMode, ["orrin", "dr"] as const) ?? defaultBoardChrome.viewerMode,
+  };
+}
+
+function coercePatientContext(value: unknown): PatientContext | undefined {
+  if (!isPlainObject(value)) return undefined;
+  return {
+    patientId: coerceText(value.patientId, textLimits.id) ?? "",
+    encounterId: coerceText(value.encounterId, textLimits.id) ?? "",
+    patientParticipantId: coerceText(value.patientParticipantId, textLimits.id) ?? "",
+    synthetic: value.synthetic !== false,
+  };
+}
+
+export function coerceParticipant(value: unknown): Participant | null {
+  if (!isPlainObject(value)) return null;
+  const id = coerceText(value.id, textLimits.id);
+  if (!id) return null;
+  const participant: Participant = {
+    id,
+    canonicalName: coerceText(value.canonicalName, textLimits.label) ?? "",
+    role: coerceOneOf(value.role, ["patient", "clinician", "care-team"] as const) ?? "care-team",
+    safeIdentifier: coerceText(value.safeIdentifier, textLimits.label) ?? "",
+  };
+  const workspaceId = coerceText(value.workspaceId, textLimits.id);
+  if (workspaceId) participant.workspaceId = workspaceId;
+  const nickname = coerceText(value.nickname, textLimits.label);
+  if (nickname) participant.nickname = nickname;
+  return participant;
+}
+
+const workspaceFields: Record<string, FieldReader> = {
+  name: (value) => (typeof value === "string" ? value.trim().slice(0, textLimits.label) : undefined),
+  description: labelField,
+  color: labelField,
+  kind: (value) => coerceOneOf(value, ["board", "conversation"] as const),
+  ephemeral: booleanField,
+  library: coerceBoardChrome,
+  patientContext: coercePatientContext,
+  participants: (value) =>
+    Array.isArray(value) ? value.map(coerceParticipant).filter((entry): entry is Participant => entry !== null) : undefined,
+};
+
+export function coerceWorkspace(value: unknown): Workspace | null {
+  if (!isPlainObject(value)) return null;
+  const id = coerceText(value.id, textLimits.id);
+  if (!id) return null;
+  const workspace: Plain = {};
+  for (const [field, raw] of Object.entries(value)) {
+    if (field === "id") continue;
+    const reader = workspaceFields[field];
+    const kept = reader ? reader(raw) : coerceJsonValue(raw, 1);
+    if (kept !== undefined) workspace[field] = kept;
+  }
+  workspace.id = id;
+  return workspace as unknown as Workspace;
+}
+
+function uniqueById<T extends { id: string }>(records: (T | null)[]): T[] {
+  const seen = new Set<string>();
+  const kept: T[] = [];
+  for (const record of records) {
+    if (!record || seen.has(record.id)) continue;
+    seen.add(record.id);
+    kept.push(record);
+  }
+  return kept;
+}
+
+/** A stored or received snapshot, or null when the value is no snapshot at all. */
+export function coerceBoardSnapshot(value: unknown): BoardSnapshot | null {
+  if (!isPlainObject(value)) return null;
+  const items = uniqueById(Array.isArray(value.items) ? value.items.map(coerceBoardItem) : []);
+  const workspaces = uniqueById(Array.isArray(value.workspaces) ? value.workspaces.map(coerceWorkspace) : []);
+  const version = coerceNumber(value.version);
+  return {
+    items,
+    workspaces,
+    activeWorkspaceId: coerceText(value.activeWorkspaceId, textLimits.id) ?? workspaces[0]?.id ?? "default",
+    groupingMode: coerceText(value.groupingMode, textLimits.key) ?? "status",
+    version: version !== undefined && version >= 0 ? Math.floor(version) : 0,
+  };
+}

@@ -1,0 +1,327 @@
+// The persistent store over the on-device database, with the board snapshot channel between windows.
+import { coerceBoardSnapshot, isPlainObject } from "../boards/boardCoercion";
+import {
+  defaultConversationColor,
+  emptySnapshot,
+  type BoardSnapshot,
+  type Participant,
+  type Workspace,
+} from "../boards/boardRecords";
+import { defaultModelId, normalizeModelId } from "../connections/modelCatalog";
+import type { Generation, Turn, TurnLifecycle } from "../turns/turn";
+import { completeDraftForSave, emptyComposerDraft, normalizeStoredDraft, type ComposerDraft } from "./composerDraft";
+import { guardSnapshotLoad, quarantineKeyAt, quarantinedCopy } from "./crashLoopGuard";
+import { activeBoardKey, databaseName, onResult, runInTransaction, runStoreTransaction, type ObjectStoreName } from "./database";
+import {
+  coerceAuditEvent,
+  conversationWorkspaceId,
+  filterAuditEvents,
+  newestFirst,
+  persistentActiveWorkspaceId,
+  recordsWithId,
+  type AuditEvent,
+  type AuditQuery,
+  type LocalStore,
+  type SaveResult,
+  type StorageStatus,
+  type StoredLibraryEntry,
+  type StoredSkill,
+  type StoredToolRun,
+  type WorkspaceLoad,
+} from "./localStore";
+import { persistentSnapshotState as state } from "./persistentSnapshotState";
+import { coerceStoredTurn, mergeConversationTurns, snapshotTurns } from "./turnRecords";
+
+export const unreadBoardReason = "set aside before a save, because this page never read it";
+
+let storageStatus: StorageStatus = "initializing";
+const statusListeners = new Set<(status: StorageStatus) => void>();
+const snapshotListeners = new Set<(snapshot: BoardSnapshot) => void>();
+const draftCache = new Map<string, unknown>();
+
+function setStatus(next: StorageStatus): void {
+  if (next === storageStatus) return;
+  storageStatus = next;
+  for (const listener of [...statusListeners]) listener(next);
+}
+
+export function readStorageStatus(): StorageStatus {
+  return storageStatus;
+}
+
+export function watchStorageStatus(listener: (status: StorageStatus) => void): () => void {
+  statusListeners.add(listener);
+  listener(storageStatus);
+  return () => {
+    statusListeners.delete(listener);
+  };
+}
+
+/** Takes a snapshot another window saved, when it is newer than anything this page holds. */
+export function receiveSnapshotMessage(data: unknown): boolean {
+  if (!isPlainObject(data) || typeof data.version !== "number" || Number.isNaN(data.version)) return false;
+  if (!(data.version > (state.cache?.version ?? 0))) return false;
+  const snapshot = coerceBoardSnapshot(data);
+  if (!snapshot) return false;
+  snapshot.activeWorkspaceId = persistentActiveWorkspaceId(snapshot);
+  state.cache = snapshot;
+  state.receivedVersion = snapshot.version;
+  for (const listener of [...snapshotListeners]) {
+    try {
+      listener(snapshot);
+    } catch (error) {
+      console.error("[prattlewick] A board listener failed on a snapshot from another window", error);
+    }
+  }
+  return true;
+}
+
+function openSnapshotChannel(): BroadcastChannel | null {
+  if (typeof BroadcastChannel !== "function") return null;
+  try {
+    const channel = new BroadcastChannel(databaseName);
+    channel.onmessage = (event: MessageEvent<unknown>) => {
+      receiveSnapshotMessage(event.data);
+    };
+    // Outside a page (tests, tools) an open channel must not keep the process alive.
+    (channel as unknown as { unref?: () => void }).unref?.();
+    return channel;
+  } catch {
+    return null;
+  }
+}
+
+export const snapshotChannel: BroadcastChannel | null = openSnapshotChannel();
+
+function post(snapshot: BoardSnapshot): void {
+  try {
+    snapshotChannel?.postMessage(snapshot);
+  } catch (error) {
+    console.error("[prattlewick] Could not tell other windows about the saved board", error);
+  }
+}
+
+/** Marks the status "error" and passes the failure on. */
+async function reportingErrors<T>(work: () => Promise<T>): Promise<T> {
+  try {
+    return await work();
+  } catch (error) {
+    setStatus("error");
+    throw error;
+  }
+}
+
+const put = (storeName: ObjectStoreName, value: unknown, key?: IDBValidKey) =>
+  runStoreTransaction(storeName, "readwrite", (store) => (key === undefined ? store.put(value) : store.put(value, key)));
+
+const readAll = (storeName: ObjectStoreName) =>
+  runStoreTransaction<unknown[]>(storeName, "readonly", (store) => store.getAll());
+
+/** Changes one field of a stored turn within one transaction; false when the turn is not stored. */
+function rewriteTurn(turnId: string, change: (turn: Record<string, unknown>) => Record<string, unknown>): Promise<boolean> {
+  return runInTransaction<boolean>("outbox", "readwrite", (store, finish, fail) => {
+    onResult(store.get(turnId), fail, (stored: unknown) => {
+      if (!isPlainObject(stored)) {
+        finish(false);
+        return;
+      }
+      onResult(store.put(change(stored)), fail, () => finish(true));
+    });
+  });
+}
+
+/**
+ * Writes the board, first setting aside a stored board that this page never read (its first load
+ * failed, or what it found could not be read): the board it shows then is not the clinician's.
+ */
+function writeBoard(record: BoardSnapshot): Promise<string | null> {
+  if (state.storedBoardKnown) return put("snapshots", record, activeBoardKey).then(() => null);
+  const key = quarantineKeyAt(new Date());
+  return runInTransaction<string | null>("snapshots", "readwrite", (store, finish, fail) => {
+    onResult(store.get(activeBoardKey), fail, (stored: unknown) => {
+      const seen = isPlainObject(stored) && stored.version === state.receivedVersion;
+      const writeRecord = (setAside: string | null) =>
+        onResult(store.put(record, activeBoardKey), fail, () => finish(setAside));
+      if (stored === undefined || seen) {
+        writeRecord(null);
+        return;
+      }
+      onResult(store.put(quarantinedCopy(stored, unreadBoardReason), key), fail, () => writeRecord(key));
+    });
+  });
+}
+
+export class IndexedDbStore implements LocalStore {
+  readonly adapter = "indexeddb-development" as const;
+
+  async loadSnapshot(): Promise<BoardSnapshot | null> {
+    try {
+      await guardSnapshotLoad();
+      const stored = await runStoreTransaction<unknown>("snapshots", "readonly", (store) => store.get(activeBoardKey));
+      const snapshot = stored === undefined ? null : coerceBoardSnapshot(stored);
+      if (stored !== undefined && snapshot === null) {
+        console.warn("[prattlewick] The stored board could not be read; it will be set aside before the next save");
+      } else if (!state.loadFailed) {
+        state.storedBoardKnown = true;
+      }
+      if (snapshot) snapshot.activeWorkspaceId = persistentActiveWorkspaceId(snapshot);
+      state.cache = snapshot;
+      state.lastSavedVersion = snapshot?.version ?? 0;
+      setStatus("development");
+      return snapshot;
+    } catch (error) {
+      console.warn("[prattlewick] IndexedDB unavailable; using memory-only development storage", error);
+      state.loadFailed = true;
+      setStatus("memory");
+      return state.cache;
+    }
+  }
+
+  async saveSnapshot(snapshot: BoardSnapshot): Promise<SaveResult> {
+    const version = Math.max(state.lastSavedVersion, state.cache?.version ?? 0) + 1;
+    const record: BoardSnapshot = { ...snapshot, activeWorkspaceId: persistentActiveWorkspaceId(snapshot), version };
+    state.cache = record;
+    state.lastSavedVersion = version;
+    try {
+      const setAside = await writeBoard(record);
+      state.storedBoardKnown = true;
+      if (setAside) console.warn(`[prattlewick] Kept the stored board this page had not read under "${setAside}"`);
+      setStatus("development");
+      post(record);
+      return { ok: true, version };
+    } catch (error) {
+      console.error("[prattlewick] Local development save failed", error);
+      setStatus("error");
+      return { ok: false, version };
+    }
+  }
+
+  async loadWorkspace(workspaceId: string): Promise<WorkspaceLoad> {
+    const snapshot = state.cache ?? (await this.loadSnapshot());
+    const workspace = snapshot?.workspaces.find((entry) => entry.id === workspaceId) ?? null;
+    const outbox = (await readAll("outbox")).map(coerceStoredTurn).filter((turn): turn is Turn => turn !== null);
+    return { workspace, turns: mergeConversationTurns(snapshotTurns(snapshot?.items ?? [], workspaceId), outbox, workspaceId) };
+  }
+
+  readConversationUsage(workspaceId: string): Promise<Turn[]> {
+    return reportingErrors(async () =>
+      (await readAll("outbox"))
+        .map(coerceStoredTurn)
+        .filter((turn): turn is Turn => turn !== null && turn.workspaceId === workspaceId),
+    );
+  }
+
+  appendTurn(turn: Turn): Promise<void> {
+    return reportingErrors(() => put("outbox", turn).then(() => undefined));
+  }
+
+  updateTurn(turn: Turn): Promise<void> {
+    return reportingErrors(() => put("outbox", structuredClone(turn)).then(() => undefined));
+  }
+
+  async updateTurnLifecycle(turnId: string, lifecycle: TurnLifecycle): Promise<void> {
+    await rewriteTurn(turnId, (turn) => ({ ...turn, lifecycle }));
+  }
+
+  updateTurnGeneration(turnId: string, generation: Generation): Promise<void> {
+    return reportingErrors(async () => {
+      await rewriteTurn(turnId, (turn) => ({ ...turn, generation: structuredClone(generation) }));
+      const snapshot = state.cache ?? (await this.loadSnapshot());
+      if (!snapshot) return;
+      let changed = false;
+      const items = snapshot.items.map((item) => {
+        if (item.turnId !== turnId && item.id !== turnId) return item;
+        changed = true;
+        return { ...item, generation: structuredClone(generation) };
+      });
+      if (changed) await this.saveSnapshot({ ...snapshot, items });
+    });
+  }
+
+  listAuditEvents(query?: AuditQuery): Promise<AuditEvent[]> {
+    return reportingErrors(async () => {
+      const events = (await readAll("audit")).map(coerceAuditEvent).filter((event): event is AuditEvent => event !== null);
+      return filterAuditEvents(events, query);
+    });
+  }
+
+  recordAuditEvent(event: AuditEvent): Promise<void> {
+    return reportingErrors(() => put("audit", event).then(() => undefined));
+  }
+
+  updateParticipant(participant: Participant): Promise<void> {
+    return reportingErrors(() => put("participants", participant).then(() => undefined));
+  }
+
+  async storeToolRun<T extends StoredToolRun>(run: T): Promise<void> {
+    await put("tools", run);
+  }
+
+  async saveSkill<T extends StoredSkill>(skill: T): Promise<void> {
+    await put("skills", skill);
+  }
+
+  async listSkills(): Promise<StoredSkill[]> {
+    return newestFirst(recordsWithId<StoredSkill>(await readAll("skills")), (skill) => String(skill.createdAt ?? ""));
+  }
+
+  async saveLibraryEntry<T extends StoredLibraryEntry>(entry: T): Promise<void> {
+    await put("library", entry);
+  }
+
+  async listLibraryEntries(): Promise<StoredLibraryEntry[]> {
+    return newestFirst(recordsWithId<StoredLibraryEntry>(await readAll("library")), (entry) => String(entry.savedAt ?? ""));
+  }
+
+  saveDraft(workspaceId: string, text: string): Promise<void> {
+    const draft = { text, modelId: defaultModelId, attachments: [] };
+    draftCache.set(workspaceId, draft);
+    return reportingErrors(() => put("drafts", draft, workspaceId).then(() => undefined));
+  }
+
+  async loadDraft(workspaceId: string): Promise<string> {
+    return (await this.loadComposerDraft(workspaceId)).text;
+  }
+
+  saveComposerDraft(workspaceId: string, draft: ComposerDraft): Promise<void> {
+    const cached = draftCache.get(workspaceId);
+    const previous = cached === undefined ? undefined : normalizeStoredDraft(cached, workspaceId);
+    const completed = completeDraftForSave(workspaceId, draft, previous);
+    draftCache.set(workspaceId, completed);
+    return reportingErrors(() => put("drafts", completed, workspaceId).then(() => undefined));
+  }
+
+  async loadComposerDraft(workspaceId: string): Promise<ComposerDraft> {
+    const cached = draftCache.get(workspaceId);
+    if (cached !== undefined) return normalizeStoredDraft(cached, workspaceId);
+    try {
+      const stored = await runStoreTransaction<unknown>("drafts", "readonly", (store) => store.get(workspaceId));
+      if (stored === undefined) return emptyComposerDraft(workspaceId);
+      const draft = normalizeStoredDraft(stored, workspaceId);
+      draftCache.set(workspaceId, draft);
+      return draft;
+    } catch {
+      return emptyComposerDraft(workspaceId);
+    }
+  }
+
+  async createConversationWorkspace(name?: string, modelId?: string): Promise<{ workspace: Workspace; draft: ComposerDraft }> {
+    const id = conversationWorkspaceId();
+    const workspace: Workspace = { id, name: name || "New Conversation", color: defaultConversationColor, kind: "conversation" };
+    const draft = emptyComposerDraft(id, 1);
+    if (modelId !== undefined) draft.modelId = normalizeModelId(modelId);
+    const base = state.cache ?? (await this.loadSnapshot()) ?? emptySnapshot(id);
+    await this.saveSnapshot({ ...base, workspaces: [...base.workspaces, workspace], activeWorkspaceId: id });
+    await this.saveComposerDraft(id, draft);
+    return { workspace, draft };
+  }
+
+  subscribe(listener: (snapshot: BoardSnapshot) => void): () => void {
+    snapshotListeners.add(listener);
+    return () => {
+      snapshotListeners.delete(listener);
+    };
+  }
+}
+
+export const indexedDbStore = new IndexedDbStore();
