@@ -11,6 +11,7 @@ import {
   searchParticipants,
   type RedactionParticipant,
 } from "./deidentify";
+import { parseAssistantReply } from "./replyParser";
 
 const tessaly: RedactionParticipant = {
   id: "participant-tessaly",
@@ -312,5 +313,34 @@ describe("mentions and participant search", () => {
     { participant: { canonicalName: "Jonas Keller", nickname: " Jo " }, name: "Jo" },
   ])("shows $name", ({ participant, name }) => {
     expect(participantDisplayName(participant)).toBe(name);
+  });
+});
+
+describe("re-identifying a parsed reply", () => {
+  it("restores placeholders in text and inside inquiry prompts and labels", () => {
+    const { messages, redactions } = deidentifyAll(
+      [{ role: "user", content: "Tessaly Brandt (jonas.k@clinic.example) saw Jonas Keller on 12.03.2026" }],
+      { participants: [tessaly, jonas], redactNicknames: true },
+    );
+    expect(messages[0].content).toBe("XGO-9185 ([EMAIL_1]) saw [PERSON_1] on [DATE_1]");
+    const payload = {
+      kind: "set",
+      title: "Follow-up for XGO-9185",
+      questions: [
+        { kind: "single", prompt: "Did [PERSON_1] call on [DATE_1]?", options: [{ label: "Yes, [PERSON_1]", detail: "via [EMAIL_1]" }, { label: "No" }] },
+        { kind: "text", prompt: "Anything else for XGO-9185?" },
+      ],
+    };
+    const reply = `Noted, [PERSON_1] and XGO-9185.\n\`\`\`prattle:inquiry\n${JSON.stringify(payload)}\n\`\`\`\n`;
+    const parsed = parseAssistantReply("turn-assistant-1", reply, { redactions, terminal: true, now: 0 });
+    expect(parsed.visibleText).toBe("Noted, Jonas Keller and Tessaly Brandt.");
+    const inquiry = parsed.inquiries[0];
+    if (inquiry?.kind !== "question-set") throw new Error("expected a question set");
+    expect(inquiry.title).toBe("Follow-up for Tessaly Brandt");
+    expect(inquiry.questions.map((question) => question.prompt)).toEqual(["Did Jonas Keller call on 12.03.2026?", "Anything else for Tessaly Brandt?"]);
+    expect(inquiry.questions[0].options.map((option) => [option.label, option.detail])).toEqual([
+      ["Yes, Jonas Keller", "via jonas.k@clinic.example"],
+      ["No", undefined],
+    ]);
   });
 });
