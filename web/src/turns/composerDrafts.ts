@@ -1,20 +1,14 @@
 // Keeps each conversation's unsent composer text, model and attachments in its store.
 import { normalizeModelId } from "../connections/modelCatalog";
-import type { MediaReference } from "../composer/mediaReference";
+import type { ComposerDraft } from "../store/composerDraft";
+import type { LocalStore } from "../store/localStore";
 import type { Timers } from "./ports";
 
 export const composerDraftSaveDelayMs = 240;
 
-export interface DraftFields {
-  text: string;
-  modelId: string;
-  attachments: MediaReference[];
-}
+export type DraftFields = Pick<ComposerDraft, "text" | "modelId" | "attachments">;
 
-interface DraftStore {
-  loadComposerDraft(workspaceId: string): Promise<DraftFields>;
-  saveComposerDraft(workspaceId: string, draft: DraftFields): Promise<void>;
-}
+type DraftStore = Pick<LocalStore, "loadComposerDraft" | "saveComposerDraft">;
 
 export interface ComposerSnapshot extends DraftFields {
   workspaceId: string;

@@ -1,0 +1,194 @@
+// A controller stand-in for exercising the turn operations: an item list, two stores, a
+// scripted chat client, manual animation frames and a recording view.
+import type { BoardItem, Workspace } from "../boards/boardRecords";
+import type { ChatOutcome, RequestChatReplyOptions } from "../connections/chatClient";
+import type { ChatRequest } from "../connections/chatTypes";
+import type { ReplyDoneEvent } from "../connections/replyStream";
+import { personaForModel } from "../connections/personas";
+import { doctorCapabilityProfile } from "../entries/capabilityProfiles";
+import type { LocalStore } from "../store/localStore";
+import { MemoryStore } from "../store/memoryStore";
+import type { Diagnostics, FrameScheduler } from "./ports";
+import { createTurnOperations, incognitoConversationId, type SendViewPort, type TurnEnvironment, type TurnOperations } from "./turnOperations";
+import { wordSegmenter } from "./wordCut";
+
+export const homeConversation: Workspace = {
+  id: "ws-prattlewick",
+  name: "New conversation",
+  kind: "conversation",
+  participants: [
+    { id: "participant-tessaly", canonicalName: "Tessaly Brandt", nickname: "Tess", role: "patient", safeIdentifier: "XGO-9185" },
+    { id: "participant-prattle", canonicalName: "Prattle", role: "care-team", safeIdentifier: "AI ASSISTANT" },
+  ],
+};
+
+export const incognitoConversation: Workspace = {
+  id: incognitoConversationId,
+  name: "Incognito",
+  kind: "conversation",
+  ephemeral: true,
+  participants: [{ id: "incognito-participant", canonicalName: "Incognito participant", nickname: "Guest", role: "patient", safeIdentifier: "" }],
+};
+
+/** One reply the scripted chat client is giving; the test pushes its events. */
+export interface ScriptedReply {
+  request: ChatRequest;
+  options: RequestChatReplyOptions;
+  delta(text: string): void;
+  finish(outcome: Partial<ChatOutcome> & { status: ChatOutcome["status"] }): void;
+  done(event?: Partial<ReplyDoneEvent>): void;
+  readonly text: string;
+}
+
+export function scriptedChat() {
+  const replies: ScriptedReply[] = [];
+  const requestChatReply = (request: ChatRequest, options: RequestChatReplyOptions) =>
+    new Promise<ChatOutcome>((resolve) => {
+      let text = "";
+      let ended = false;
+      const end = (outcome: ChatOutcome) => {
+        if (ended) return;
+        ended = true;
+        resolve(outcome);
+      };
+      options.signal?.addEventListener("abort", () => end({ status: "stopped", text, reason: "Stopped by user" }));
+      replies.push({
+        request,
+        options,
+        get text() {
+          return text;
+        },
+        delta(piece) {
+          text += piece;
+          options.onDelta?.(piece, text);
+        },
+        finish(outcome) {
+          end({ text, reason: "", ...outcome } as ChatOutcome);
+        },
+        done(event = {}) {
+          end({ status: "complete", text, done: { type: "done", servedModel: "", provider: "", ...event } });
+        },
+      });
+    });
+  return { replies, requestChatReply };
+}
+
+export function manualFrames(): FrameScheduler & { run(): number; readonly pending: number } {
+  let queue: { id: number; callback: () => void }[] = [];
+  let nextId = 1;
+  return {
+    request(callback) {
+      const id = nextId++;
+      queue.push({ id, callback });
+      return id;
+    },
+    cancel(handle) {
+      queue = queue.filter((entry) => entry.id !== handle);
+    },
+    run() {
+      const due = queue;
+      queue = [];
+      for (const entry of due) entry.callback();
+      return due.length;
+    },
+    get pending() {
+      return queue.length;
+    },
+  };
+}
+
+export function recordingDiagnostics(): Diagnostics & { warnings: string[]; errors: string[] } {
+  const warnings: string[] = [];
+  const errors: string[] = [];
+  return {
+    warnings,
+    errors,
+    warn: (message) => warnings.push(message),
+    error: (message) => errors.push(message),
+  };
+}
+
+export interface HarnessOptions {
+  items?: BoardItem[];
+  db?: LocalStore;
+  incognito?: LocalStore;
+  workspaces?: Workspace[];
+  current?: string;
+  view?: SendViewPort;
+  chat?: TurnEnvironment["chat"];
+  tools?: TurnEnvironment["tools"];
+  frames?: FrameScheduler;
+}
+
+export function turnHarness(options: HarnessOptions = {}) {
+  let items: BoardItem[] = options.items ?? [];
+  let itemWrites = 0;
+  const db = options.db ?? new MemoryStore();
+  const incognito = options.incognito ?? new MemoryStore();
+  const workspaces = options.workspaces ?? [homeConversation, incognitoConversation];
+  const conversation = { current: options.current ?? homeConversation.id };
+  const chat = scriptedChat();
+  const frames = manualFrames();
+  const diagnostics = recordingDiagnostics();
+  const composerCleared: string[] = [];
+  const view: SendViewPort = {
+    clearComposerText: (workspaceId) => composerCleared.push(workspaceId),
+    ...options.view,
+  };
+  const ops: TurnOperations = createTurnOperations({
+    items: {
+      get: () => items,
+      set: (next) => {
+        itemWrites += 1;
+        items = next;
+      },
+    },
+    storeFor: (workspaceId) => (workspaceId === incognitoConversationId ? incognito : db),
+    incognitoStore: incognito,
+    conversation: {
+      currentWorkspaceId: () => conversation.current,
+      workspace: (workspaceId) => workspaces.find((entry) => entry.id === workspaceId) ?? null,
+      modelFor: () => "gemini_eu",
+      profile: () => ({ ...doctorCapabilityProfile, redaction: { ...doctorCapabilityProfile.redaction, required: true, redactNicknames: true } }),
+      experience: () => "doctor",
+      activePersona: () => undefined,
+      personaForModel,
+    },
+    chat: options.chat ?? { transport: () => ({ endpoint: "https://127.0.0.1:8443/api/chat" }), requestChatReply: chat.requestChatReply },
+    tools: options.tools,
+    view,
+    clock: { now: () => Date.now() },
+    timers: { setTimeout: (callback, ms) => setTimeout(callback, ms), clearTimeout: (handle) => clearTimeout(handle as number) },
+    frames: options.frames ?? frames,
+    segmenter: wordSegmenter,
+    diagnostics,
+    randomUUID: () => crypto.randomUUID(),
+  });
+  return {
+    ops,
+    db,
+    incognito,
+    chat,
+    frames,
+    diagnostics,
+    composerCleared,
+    conversation,
+    get items() {
+      return items;
+    },
+    get itemWrites() {
+      return itemWrites;
+    },
+    item(id: string) {
+      return items.find((entry) => entry.id === id);
+    },
+    ofRole(role: "patient" | "assistant") {
+      return items.filter((entry) => entry.authorRole === role);
+    },
+  };
+}
+
+/** Lets every pending promise chain of the in-memory stores run. */
+export async function settle(rounds = 30): Promise<void> {
+  for (let round = 0; round < rounds; round += 1) await Promise.resolve();
+}

@@ -1,0 +1,22 @@
+// The pure helpers of the connection subsystem that the turn operations call, gathered in one
+// port so a benchmark or a test can count or replace a step.
+import { decideInquiry } from "../connections/inquiry";
+import { parseAssistantReply } from "../connections/replyParser";
+import { parseMentions } from "../connections/deidentify";
+import { composeRequestContext, isContextEligible } from "../connections/requestContext";
+
+export interface TurnTools {
+  composeRequestContext: typeof composeRequestContext;
+  parseAssistantReply: typeof parseAssistantReply;
+  decideInquiry: typeof decideInquiry;
+  parseMentions: typeof parseMentions;
+  isContextEligible: typeof isContextEligible;
+}
+
+export const defaultTurnTools: TurnTools = {
+  composeRequestContext,
+  parseAssistantReply,
+  decideInquiry,
+  parseMentions,
+  isContextEligible,
+};
