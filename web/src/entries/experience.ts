@@ -8,7 +8,8 @@ export type ArtifactKind = "doctor" | "general" | "cli";
 export type PlatformKind = "desktop" | "mobile" | "cli" | "web";
 
 export const experienceModes: readonly ExperienceMode[] = ["starter", "developer", "doctor"];
-export const experienceHeaderName = "x-veyra-experience";
+// Requests name the active experience in this header; the transport owns the constant.
+export { experienceHeaderName } from "../connections/chatTransport";
 export const experienceStorageKey = "prattlewick:experience";
 export const legacyAppModeStorageKey = "prattlewick:appMode";
 
