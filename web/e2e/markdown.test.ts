@@ -1,0 +1,146 @@
+import { mkdir } from "node:fs/promises";
+import path from "node:path";
+import type { Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { launchChromium, watchPageFaults, type LaunchedBrowser } from "./support/browser";
+import { buildPage, type BuiltPage } from "./support/pageBuild";
+import { serveBuild, type ServedBuild } from "./support/server";
+
+let built: BuiltPage;
+let served: ServedBuild;
+let browser: LaunchedBrowser;
+
+beforeAll(async () => {
+  built = await buildPage("e2e/fixtures/markdown/index.html");
+  served = await serveBuild(built.root);
+  browser = await launchChromium();
+}, 120_000);
+
+afterAll(async () => {
+  await browser?.close();
+  await served?.close();
+  await built?.remove();
+});
+
+type Faults = Awaited<ReturnType<typeof watchPageFaults>>;
+
+async function openFixture(options: { scheme?: "light" | "dark"; reducedMotion?: "reduce" | "no-preference" } = {}): Promise<{ page: Page; faults: Faults }> {
+  const page = await browser.newPage();
+  const faults = await watchPageFaults(page);
+  await page.emulateMedia({ colorScheme: options.scheme ?? "light", reducedMotion: options.reducedMotion ?? "no-preference" });
+  await page.goto(served.origin + "/");
+  await page.waitForSelector("html[data-fixture-ready] .pw-md");
+  return { page, faults };
+}
+
+function show(page: Page, source: string, streaming = false): Promise<void> {
+  return page.evaluate(
+    ([text, isStreaming]) =>
+      (window as unknown as { markdownFixture: { render(source: string, streaming: boolean): void } }).markdownFixture.render(
+        text,
+        isStreaming,
+      ),
+    [source, streaming] as const,
+  );
+}
+
+// Every element of the message that draws an ::after with content, as "tag.class".
+function caretHosts(page: Page): Promise<Array<{ element: string; width: string; animation: string }>> {
+  return page.evaluate(() =>
+    [...document.querySelectorAll(".pw-md *")]
+      .map((element) => ({ element, after: getComputedStyle(element, "::after") }))
+      .filter(({ after }) => after.content !== "none" && after.content !== "normal")
+      .map(({ element, after }) => ({
+        element: element.tagName.toLowerCase() + (element.textContent ? `:${element.textContent.trim().slice(-30)}` : ""),
+        width: after.width,
+        animation: after.animationName,
+      })),
+  );
+}
+
+describe("Markdown message in chromium", () => {
+  it.each([
+    ["a paragraph", "First paragraph.\n\nStill arriving", ["p:Still arriving"]],
+    ["a heading", "Intro\n\n## Plan ahead", ["h2:Plan ahead"]],
+    ["a list item", "- one\n- two", ["li:two"]],
+    ["a loose list item", "- one\n\n- two", ["p:two"]],
+    ["a quote", "> quoted line", ["p:quoted line"]],
+    ["a code block", "```js\nconst a = 1;", ["code:const a = 1;"]],
+    ["a table", "Intro\n\n| a | b |\n|---|---|\n| 1 | 2", []],
+    ["a half-written table row", "| a | b", []],
+  ])("puts the streaming caret after %s only where text can still arrive", async (_name, source, expected) => {
+    const { page, faults } = await openFixture();
+    await show(page, source, true);
+    const hosts = await caretHosts(page);
+    expect(hosts.map((host) => host.element)).toEqual(expected);
+    for (const host of hosts) {
+      expect(host.width).toBe("2px");
+      expect(host.animation).toBe("streamCaretPulse");
+    }
+    await show(page, source, false);
+    expect(await caretHosts(page)).toEqual([]);
+    expect(faults.errors).toEqual([]);
+    await page.close();
+  });
+
+  it("stops the caret's pulse under reduced motion", async () => {
+    const { page } = await openFixture({ reducedMotion: "reduce" });
+    await show(page, "Still arriving", true);
+    expect((await caretHosts(page)).map((host) => host.animation)).toEqual(["none"]);
+    await page.close();
+  });
+
+  it("shows raw HTML as text and gives a javascript: link no working address", async () => {
+    const { page, faults } = await openFixture();
+    await show(page, '<b>x</b> <img src=x onerror="window.__ran=1">\n\n[open](javascript:window.__ran=2)');
+    const seen = await page.evaluate(() => ({
+      bold: document.querySelectorAll(".pw-md b").length,
+      images: document.querySelectorAll(".pw-md img").length,
+      text: document.querySelector(".pw-md p")?.textContent ?? "",
+      href: document.querySelector(".pw-md a")?.getAttribute("href") ?? null,
+    }));
+    expect(seen).toEqual({ bold: 0, images: 0, text: '<b>x</b> <img src=x onerror="window.__ran=1">', href: null });
+    const pagesBefore = browser.context.pages().length;
+    await page.click(".pw-md a");
+    expect(await page.evaluate(() => (window as unknown as { __ran?: number }).__ran ?? null)).toBeNull();
+    expect(browser.context.pages()).toHaveLength(pagesBefore);
+    expect(faults.errors).toEqual([]);
+    expect(await faults.violations()).toEqual([]);
+    await page.close();
+  });
+
+  it("copies a code block through the copy button", async () => {
+    const { page } = await openFixture();
+    await browser.context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: served.origin });
+    await show(page, "```\nfirst\nsecond\n```");
+    await page.hover(".pw-md-code");
+    await page.click("button[aria-label='Copy code to clipboard']");
+    await page.waitForSelector("button[title='Copied']");
+    expect(await page.evaluate(() => navigator.clipboard.readText())).toBe("first\nsecond");
+    await page.close();
+  });
+
+  it.each(["light", "dark"] as const)("draws the sample message in the %s theme", async (scheme) => {
+    const { page, faults } = await openFixture({ scheme });
+    await page.evaluate(() => document.fonts.ready.then(() => undefined));
+    const colours = await page.evaluate(() => {
+      const message = document.querySelector("[data-fixture-message]");
+      return {
+        paper: message ? getComputedStyle(message).backgroundColor : "",
+        code: getComputedStyle(document.querySelector(".pw-md-code") as Element).backgroundColor,
+        font: getComputedStyle(document.querySelector(".pw-md p") as Element).fontFamily,
+      };
+    });
+    expect(colours.paper).toBe(scheme === "dark" ? "rgb(33, 33, 33)" : "rgb(255, 255, 255)");
+    expect(colours.code).toBe(scheme === "dark" ? "rgb(42, 42, 42)" : "rgb(247, 247, 247)");
+    expect(colours.font.startsWith("Inter")).toBe(true);
+    const folder = process.env.VEYRA_SCREENSHOT_DIR;
+    if (folder) {
+      await mkdir(folder, { recursive: true });
+      await page.screenshot({ path: path.join(folder, `markdown-${scheme}.png`), fullPage: true });
+    }
+    expect(faults.errors).toEqual([]);
+    expect(await faults.violations()).toEqual([]);
+    await page.close();
+  });
+});
