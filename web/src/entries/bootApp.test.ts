@@ -39,15 +39,4 @@ describe("starting the host", () => {
     expect(hostAdapter.init).toBeUndefined();
   });
 
-  it("gives the page's fetch bound to the global object", async () => {
-    const fetched = vi.fn(function (this: unknown) {
-      return Promise.resolve(this === globalThis);
-    });
-    vi.stubGlobal("fetch", fetched);
-    vi.resetModules();
-    const { hostAdapter: fresh } = await import("./hostAdapter");
-    const { fetch: hostFetch } = fresh;
-    await expect(hostFetch("https://127.0.0.1:8443/api/chat?probe=1")).resolves.toBe(true);
-    vi.unstubAllGlobals();
-  });
 });

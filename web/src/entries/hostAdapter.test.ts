@@ -1,0 +1,45 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { currentEngineState, hostAdapter, type EngineState, type HostAdapter, type LocalEngine } from "./hostAdapter";
+
+function withEngine(snapshot: () => unknown): HostAdapter {
+  const engine = { snapshot, subscribe: () => () => {} } as unknown as LocalEngine;
+  return { ...hostAdapter, localEngine: engine };
+}
+
+describe("host adapter", () => {
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.resetModules();
+  });
+
+  it.each<[string, HostAdapter, EngineState]>([
+    ["no engine", hostAdapter, "absent"],
+    ["a ready engine", withEngine(() => "ready"), "ready"],
+    ["a starting engine", withEngine(() => "starting"), "starting"],
+    ["an engine reporting an unknown state", withEngine(() => "warming"), "absent"],
+    [
+      "an engine whose snapshot throws",
+      withEngine(() => {
+        throw new Error("engine gone");
+      }),
+      "failed",
+    ],
+  ])("reads %s as %s", (_name, adapter, expected) => {
+    expect(currentEngineState(adapter)).toBe(expected);
+  });
+
+  it("offers no engine, secret store or hooks on the desktop host", () => {
+    expect(hostAdapter).toMatchObject({ localEngine: null, agentEngine: null, secrets: null });
+    expect([hostAdapter.init, hostAdapter.reportError, hostAdapter.onBack]).toEqual([undefined, undefined, undefined]);
+  });
+
+  it("gives the page's fetch bound to the global object, so it can be called detached", async () => {
+    const fetched = vi.fn(function (this: unknown) {
+      return Promise.resolve(this === globalThis);
+    });
+    vi.stubGlobal("fetch", fetched);
+    const { hostAdapter: fresh } = await import("./hostAdapter");
+    const detached = fresh.fetch;
+    await expect(detached("https://127.0.0.1:8443/api/chat?probe=1")).resolves.toBe(true);
+  });
+});
