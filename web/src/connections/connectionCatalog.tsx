@@ -1,6 +1,179 @@
-// Stand-in until the connection catalogue lands: it only passes its children through.
-import type { ReactNode } from "react";
+// The connection catalogue provider: probes the service at mount, on an experience change and on window focus.
+import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCapabilityProfile } from "../entries/CapabilityProvider";
+import { useExperience } from "../entries/ExperienceProvider";
+import { catalogProbeTransport, experienceHeaderName, localModelSelectTransport } from "./chatTransport";
+import {
+  catalogueLists,
+  experienceCapabilityProfile,
+  fetchCatalogueSnapshot,
+  initialCatalogueSnapshot,
+  modelNoLongerAvailableReason,
+  probeStatesAfter,
+  requestLocalModelSelection,
+  runtimeListsModel,
+  uniformProbeStates,
+  type CatalogueSnapshot,
+  type ConnectionProbeState,
+} from "./catalogueProbe";
+import type { ModelCatalogEntry, ModelId, UpstreamId } from "./modelCatalog";
+import { activePersona } from "./personas";
+import { usePersonas } from "./usePersonas";
+
+export {
+  fetchCatalogueSnapshot,
+  selectedLocalModelId,
+  testConnection,
+  type CatalogueSnapshot,
+  type ConnectionProbeState,
+  type ConnectionTestResult,
+  type CredentialState,
+  type LocalModelEntry,
+  type RuntimeStatus,
+} from "./catalogueProbe";
+
+export interface ConnectionCatalog {
+  connectionIds: readonly UpstreamId[];
+  offeredModelIds: readonly ModelId[];
+  offeredModels: readonly ModelCatalogEntry[];
+  probe: Partial<Record<UpstreamId, ConnectionProbeState>>;
+  snapshot: CatalogueSnapshot;
+  checking: boolean;
+  selecting: string | null;
+  selectionError: string | null;
+  refresh: () => Promise<CatalogueSnapshot | null>;
+  selectLocalModel: (connection: UpstreamId, model: string) => Promise<boolean>;
+  clearSelectionError: () => void;
+}
+
+export const connectionCatalogMissingMessage = "useConnectionCatalog outside <ConnectionCatalogProvider>.";
+
+const ConnectionCatalogContext = createContext<ConnectionCatalog | null>(null);
 
 export function ConnectionCatalogProvider({ children }: { children?: ReactNode }) {
-  return <>{children}</>;
+  const mounted = useCapabilityProfile();
+  const { activeMode } = useExperience();
+  const lists = useMemo(() => catalogueLists(experienceCapabilityProfile(activeMode), mounted), [activeMode, mounted]);
+  const { connectionIds } = lists;
+
+  const [probe, setProbe] = useState(() => uniformProbeStates(connectionIds, "idle"));
+  const [snapshot, setSnapshot] = useState<CatalogueSnapshot>(initialCatalogueSnapshot);
+  const [selecting, setSelecting] = useState<string | null>(null);
+  const [selectionError, setSelectionError] = useState<string | null>(null);
+  const snapshotRef = useRef(snapshot);
+  const probeRef = useRef<AbortController | null>(null);
+
+  const refresh = useCallback(async (): Promise<CatalogueSnapshot | null> => {
+    probeRef.current?.abort();
+    const controller = new AbortController();
+    probeRef.current = controller;
+    setProbe(uniformProbeStates(connectionIds, "checking"));
+    const transport = catalogProbeTransport();
+    const next = await fetchCatalogueSnapshot({
+      fetchImpl: transport.fetchImpl,
+      endpoint: transport.endpoint,
+      signal: controller.signal,
+      headers: { ...(activeMode ? { [experienceHeaderName]: activeMode } : {}), ...transport.headers },
+    });
+    // Only the newest probe may write its result.
+    if (controller.signal.aborted) return null;
+    if (probeRef.current === controller) probeRef.current = null;
+    snapshotRef.current = next;
+    setSnapshot(next);
+    setProbe(probeStatesAfter(connectionIds, next));
+    return next;
+  }, [connectionIds, activeMode]);
+
+  const refreshRef = useRef(refresh);
+  refreshRef.current = refresh;
+
+  useEffect(() => {
+    probeRef.current?.abort();
+    probeRef.current = null;
+    setProbe(uniformProbeStates(connectionIds, "idle"));
+    snapshotRef.current = initialCatalogueSnapshot;
+    setSnapshot(initialCatalogueSnapshot);
+    setSelectionError(null);
+    void refresh();
+    return () => {
+      probeRef.current?.abort();
+      probeRef.current = null;
+    };
+  }, [refresh]);
+
+  useEffect(() => {
+    const onFocus = () => void refreshRef.current();
+    window.addEventListener("focus", onFocus);
+    return () => window.removeEventListener("focus", onFocus);
+  }, []);
+
+  const selectLocalModel = useCallback(async (connection: UpstreamId, model: string): Promise<boolean> => {
+    if (!runtimeListsModel(snapshotRef.current, connection, model)) {
+      setSelectionError(modelNoLongerAvailableReason);
+      return false;
+    }
+    setSelecting(`${connection}:${model}`);
+    setSelectionError(null);
+    try {
+      const transport = localModelSelectTransport();
+      const result = await requestLocalModelSelection(connection, model, {
+        endpoint: transport.endpoint,
+        fetchImpl: transport.fetchImpl,
+        headers: transport.headers,
+      });
+      if (!result.ok) {
+        setSelectionError(result.reason);
+        return false;
+      }
+      await refreshRef.current();
+      return true;
+    } finally {
+      setSelecting(null);
+    }
+  }, []);
+
+  const clearSelectionError = useCallback(() => setSelectionError(null), []);
+
+  // Follow the active persona's local model. One attempt per snapshot: a selection that fails
+  // waits for the next probe instead of being sent again at once, over and over.
+  const personas = usePersonas();
+  const persona = activePersona(personas);
+  const attemptedRef = useRef<{ snapshot: CatalogueSnapshot; key: string } | null>(null);
+  useEffect(() => {
+    const wanted = persona.runtime.modelId === "local_chat" ? persona.runtime.localModel : undefined;
+    if (!wanted || selecting !== null) return;
+    const current = snapshot.localSelection;
+    if (current && current.connection === wanted.connection && current.model === wanted.model) return;
+    if (!runtimeListsModel(snapshot, wanted.connection, wanted.model)) return;
+    const key = `${wanted.connection}:${wanted.model}`;
+    const attempted = attemptedRef.current;
+    if (attempted && attempted.snapshot === snapshot && attempted.key === key) return;
+    attemptedRef.current = { snapshot, key };
+    void selectLocalModel(wanted.connection, wanted.model);
+  }, [persona, snapshot, selecting, selectLocalModel]);
+
+  const checking = Object.values(probe).includes("checking");
+  const value = useMemo<ConnectionCatalog>(
+    () => ({
+      connectionIds,
+      offeredModelIds: lists.offeredModelIds,
+      offeredModels: lists.offeredModels,
+      probe,
+      snapshot,
+      checking,
+      selecting,
+      selectionError,
+      refresh,
+      selectLocalModel,
+      clearSelectionError,
+    }),
+    [connectionIds, lists, probe, snapshot, checking, selecting, selectionError, refresh, selectLocalModel, clearSelectionError],
+  );
+  return <ConnectionCatalogContext.Provider value={value}>{children}</ConnectionCatalogContext.Provider>;
+}
+
+export function useConnectionCatalog(): ConnectionCatalog {
+  const catalog = useContext(ConnectionCatalogContext);
+  if (!catalog) throw new Error(connectionCatalogMissingMessage);
+  return catalog;
 }
