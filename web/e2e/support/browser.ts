@@ -13,13 +13,13 @@ export type LaunchedBrowser = {
   close(): Promise<void>;
 };
 
-export async function launchChromium(): Promise<LaunchedBrowser> {
+export async function launchChromium(extraFlags: readonly string[] = []): Promise<LaunchedBrowser> {
   const userDataDir = await mkdtemp(path.join(tmpdir(), "veyra-e2e-"));
   // Playwright takes the profile folder itself and passes it as --user-data-dir.
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: chromiumPath,
     headless: true,
-    args: chromiumFlags,
+    args: [...chromiumFlags, ...extraFlags],
   });
   return {
     context,
