@@ -90,3 +90,40 @@ describe("composer drafts", () => {
     expect(saves).toHaveLength(0);
   });
 });
+
+describe("a draft across a reload", () => {
+  beforeEach(() => vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] }));
+  afterEach(() => vi.useRealTimers());
+
+  it("is in the database 240 ms after the last keystroke and comes back in the composer", async () => {
+    const { freshDevice, freshPage } = await import("../store/testSupport");
+    freshDevice();
+    const open = async (composer: { text: string }) => {
+      const { store } = await freshPage();
+      const keeper = createComposerDraftKeeper({
+        storeFor: () => store.indexedDbStore,
+        timers: systemTimers,
+        port: {
+          applyLoadedDraft: () => undefined,
+          composerText: () => composer.text,
+          setComposerText: (text) => (composer.text = text),
+          currentWorkspaceId: () => "chat-a",
+        },
+      });
+      await keeper.loadDrafts(["chat-a"]);
+      return { keeper, store };
+    };
+    const before = { text: "" };
+    const first = await open(before);
+    first.keeper.noteChange(snapshot("chat-a", "Tess: review bloods"));
+    await vi.advanceTimersByTimeAsync(240);
+    await vi.waitFor(async () => {
+      const { store } = await freshPage();
+      expect((await store.indexedDbStore.loadComposerDraft("chat-a")).text).toBe("Tess: review bloods");
+    });
+
+    const after = { text: "" };
+    await open(after);
+    expect(after.text).toBe("Tess: review bloods");
+  });
+});

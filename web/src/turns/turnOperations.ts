@@ -43,7 +43,8 @@ import {
   userTurnBlocks,
   type UserTurnInput,
 } from "./userTurn";
-import { streamedTextLength, type WordSegmenter } from "./wordCut";
+import { applyReplyText, scheduleStreamFrame, type StreamFrameStep } from "./replyStreaming";
+import type { WordSegmenter } from "./wordCut";
 
 export const incognitoConversationId = "chat-incognito";
 
@@ -471,7 +472,7 @@ export function createTurnOperations(env: TurnEnvironment): TurnOperations {
     await store.appendTurn(turn).catch(() => undefined);
 
     let controller: AbortController | null = null;
-    let frame: unknown = null;
+    let frame: StreamFrameStep | null = null;
     try {
       const { turns } = await store.loadWorkspace(workspaceId);
       if (cleared()) return;
@@ -504,19 +505,10 @@ export function createTurnOperations(env: TurnEnvironment): TurnOperations {
       await store.updateTurnGeneration(id, streaming);
       if (cleared()) return;
 
-      // At most one paint per animation frame, cut back to a word boundary.
-      let latestText = "";
-      let shownLength = 0;
-      const paint = () => {
-        frame = null;
-        const length = streamedTextLength(latestText, shownLength, env.segmenter);
-        shownLength = length;
-        applyReplyText(id, latestText.slice(0, length), redactions);
-      };
-      const onDelta = (_piece: string, text: string) => {
-        latestText = text;
-        if (frame === null) frame = env.frames.request(paint);
-      };
+      frame = scheduleStreamFrame(env.frames, env.segmenter, (shown) =>
+        updateItem(id, (item) => applyReplyText(item, shown, redactions, tools.parseAssistantReply)),
+      );
+      const onDelta = (_piece: string, text: string) => frame?.onText(text);
 
       const transport = env.chat.transport();
       const experience = conversation.experience();
@@ -532,8 +524,7 @@ export function createTurnOperations(env: TurnEnvironment): TurnOperations {
           onDelta,
         },
       );
-      if (frame !== null) env.frames.cancel(frame);
-      frame = null;
+      frame.cancel();
       if (cleared()) return;
 
       const completedAt = nowIso();
@@ -574,7 +565,7 @@ export function createTurnOperations(env: TurnEnvironment): TurnOperations {
         }),
       );
     } catch (error) {
-      if (frame !== null) env.frames.cancel(frame);
+      frame?.cancel();
       if (cleared()) return;
       env.diagnostics.error(assistantReplyFailedLine, error);
       const generation: Generation = {
@@ -590,11 +581,6 @@ export function createTurnOperations(env: TurnEnvironment): TurnOperations {
       state.incognitoReplies.delete(id);
       notify();
     }
-  };
-
-  const applyReplyText = (turnId: string, text: string, redactions: Redaction[]) => {
-    const parsed = tools.parseAssistantReply(turnId, text, { redactions, terminal: false });
-    updateItem(turnId, (item) => ({ ...item, content: parsed.visibleText, blocks: parsed.blocks }));
   };
 
   const stopReply = () => {

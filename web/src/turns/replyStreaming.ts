@@ -1,0 +1,50 @@
+// Streamed reply text reaches the item at most once per animation frame, cut back to a word.
+import type { BoardItem } from "../boards/boardRecords";
+import type { Redaction } from "../connections/chatTypes";
+import { parseAssistantReply } from "../connections/replyParser";
+import type { FrameScheduler } from "./ports";
+import { streamedTextLength, type WordSegmenter } from "./wordCut";
+
+/** The item with the shown part of a streaming reply parsed into its text and blocks. */
+export function applyReplyText(
+  item: BoardItem,
+  text: string,
+  redactions: readonly Redaction[],
+  parse: typeof parseAssistantReply = parseAssistantReply,
+): BoardItem {
+  const parsed = parse(item.turnId ?? item.id, text, { redactions, terminal: false });
+  return { ...item, content: parsed.visibleText, blocks: parsed.blocks };
+}
+
+export interface StreamFrameStep {
+  /** The delta callback: remembers the accumulated text and schedules one frame. */
+  onText(text: string): void;
+  /** Cancels a scheduled frame. */
+  cancel(): void;
+}
+
+/** One scheduled frame at a time; a delta that arrives meanwhile only replaces the text it shows. */
+export function scheduleStreamFrame(
+  frames: FrameScheduler,
+  segmenter: WordSegmenter | null,
+  paint: (shownText: string) => void,
+): StreamFrameStep {
+  let latest = "";
+  let shownLength = 0;
+  let frame: unknown = null;
+  const run = () => {
+    frame = null;
+    shownLength = streamedTextLength(latest, shownLength, segmenter);
+    paint(latest.slice(0, shownLength));
+  };
+  return {
+    onText(text) {
+      latest = text;
+      if (frame === null) frame = frames.request(run);
+    },
+    cancel() {
+      if (frame !== null) frames.cancel(frame);
+      frame = null;
+    },
+  };
+}
