@@ -1,0 +1,47 @@
+// Saves and loads board snapshots of 1,000 and 10,000 items through the real store in headless
+// chromium and prints the median times and the snapshot's size.
+import type { Page } from "playwright-core";
+import type { FixtureWindow, SaveLoadFigures } from "../../e2e/fixtures/store/storeFixtureApi";
+import { launchChromium } from "../../e2e/support/browser";
+import { buildPage } from "../../e2e/support/pageBuild";
+import { serveBuild } from "../../e2e/support/server";
+
+const sizes = [1_000, 10_000];
+const runs = Number(process.env.STORE_BENCH_RUNS ?? 7);
+
+const median = (values: number[]): number => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
+
+function measure(page: Page, items: number): Promise<SaveLoadFigures> {
+  return page.evaluate(
+    ([count, times]) => (window as unknown as FixtureWindow).storeFixture.measureSaveLoad(count, times),
+    [items, runs] as const,
+  );
+}
+
+async function main(): Promise<void> {
+  const built = await buildPage("e2e/fixtures/store/index.html");
+  const served = await serveBuild(built.root);
+  const browser = await launchChromium();
+  try {
+    const page = await browser.newPage();
+    await page.goto(served.origin + "/");
+    await page.waitForSelector("html[data-fixture-ready]", { state: "attached" });
+    for (const items of sizes) {
+      const figures = await measure(page, items);
+      console.log(
+        `store snapshot of ${items} items: ${(figures.bytes / 1024).toFixed(1)} KiB (${figures.bytes} bytes), ` +
+          `save median ${median(figures.saveMs).toFixed(1)} ms, load median ${median(figures.loadMs).toFixed(1)} ms ` +
+          `(${runs} runs; worst save ${Math.max(...figures.saveMs).toFixed(1)} ms, worst load ${Math.max(...figures.loadMs).toFixed(1)} ms)`,
+      );
+    }
+  } finally {
+    await browser.close();
+    await served.close();
+    await built.remove();
+  }
+}
+
+main().catch((error: unknown) => {
+  console.error("[prattlewick] store bench failed:", error);
+  process.exitCode = 1;
+});
