@@ -10,6 +10,9 @@ export const healthyLoadDelayMs = 4_000;
 export const crashLoopReason = `${snapshotCrashThreshold} consecutive loads ended in a crash`;
 export const crashSurfaceResetReason = "reset requested from the crash surface";
 
+/** The counter's key and limits in one place. */
+export const CrashLoopGuard = { key: snapshotLoadAttemptsKey, threshold: snapshotCrashThreshold, healthyLoadDelayMs } as const;
+
 export type QuarantinedSnapshot = BoardSnapshot & { quarantinedAt: string; quarantineReason: string };
 
 interface PageExitTarget {
@@ -124,11 +127,4 @@ export async function quarantineSnapshot(reason: string): Promise<string | null>
 export async function guardSnapshotLoad(): Promise<void> {
   if (readSnapshotLoadAttempts() >= snapshotCrashThreshold) await quarantineSnapshot(crashLoopReason);
   countSnapshotLoadAttempt();
-}
-
-/** For tests: back to the state of a freshly loaded page. */
-export function resetCrashLoopPageState(): void {
-  pageState.counted = false;
-  pageState.renderErrorCaught = false;
-  pageState.exitWatched = false;
 }

@@ -29,6 +29,9 @@ export const objectStores: readonly (readonly [ObjectStoreName, string | null])[
   ["library", "id"],
 ];
 
+/** The database as a whole: its name, version and stores. */
+export const OnDeviceDatabase = { name: databaseName, version: databaseVersion, stores: objectStores } as const;
+
 function failure(error: DOMException | null | undefined, fallback: string): Error {
   return error ?? new Error(fallback);
 }

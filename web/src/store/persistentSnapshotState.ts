@@ -25,11 +25,3 @@ export function forgetPersistentSnapshot(): void {
   persistentSnapshotState.cache = null;
   persistentSnapshotState.lastSavedVersion = 0;
 }
-
-/** For tests: back to the state of a freshly loaded page. */
-export function resetPersistentSnapshotState(): void {
-  forgetPersistentSnapshot();
-  persistentSnapshotState.storedBoardKnown = false;
-  persistentSnapshotState.loadFailed = false;
-  persistentSnapshotState.receivedVersion = null;
-}

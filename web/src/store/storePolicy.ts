@@ -140,8 +140,3 @@ export function subscribeStorageStatus(policy: StorePolicy, listener: (status: S
   }
   return watchStorageStatus(listener);
 }
-
-/** For tests: forget what the facade has cached. */
-export function resetStoreFacadeCache(): void {
-  facadeCache.clear();
-}
