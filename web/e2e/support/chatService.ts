@@ -147,7 +147,7 @@ async function startNodeService(certificate: Certificate): Promise<RunningServic
   };
 }
 
-/** The real service with its fake upstream standing in for a local runtime. */
+/** The real service with its fake upstream standing in for every local runtime. */
 async function startRealService(certificate: Certificate): Promise<RunningService> {
   const upstream = spawn(fakeUpstreamBinary, ["--port", "0"], { stdio: ["ignore", "pipe", "pipe"] });
   const upstreamPort = (await waitForLine(upstream, /listening on \S*?:(\d+)/i))[1];
@@ -159,7 +159,7 @@ async function startRealService(certificate: Certificate): Promise<RunningServic
       "--cert", certificate.certPath,
       "--key", certificate.keyPath,
       "--allow-origin", pageOrigin,
-      "--upstream-base", `ollama=http://127.0.0.1:${upstreamPort}`,
+      ...["mlx-native", "ollama", "lmstudio"].flatMap((id) => ["--upstream-base", `${id}=http://127.0.0.1:${upstreamPort}`]),
     ],
     { stdio: ["ignore", "pipe", "pipe"] },
   );

@@ -4,7 +4,7 @@ import type { Inquiry } from "../connections/inquiryTypes";
 import { MemoryStore } from "../store/memoryStore";
 import type { LocalStore } from "../store/localStore";
 import type { Turn } from "./turn";
-import { homeConversation, settle, turnHarness } from "./turnHarness";
+import { homeConversation, settle, turnHarness } from "./testSupport";
 import { incognitoConversationId } from "./turnOperations";
 
 const home = homeConversation.id;
@@ -329,6 +329,7 @@ describe("the reply life cycle", () => {
     if (gate === 1) await settle();
     expect(h.ops.runningReply()?.status).toBe("pending");
     h.ops.stopReply();
+    expect(h.ops.flight.sendPromotion?.phase).toBe("settling");
     gateOpen.release?.();
     await settle();
     const [user] = h.ofRole("patient");
