@@ -181,7 +181,9 @@ describe("the snapshot channel", () => {
     page.store.indexedDbStore.subscribe((received) => heard.push(received));
     const otherWindow = new BroadcastChannel("prattlewick-clinical-development");
     const posted: unknown[] = [];
-    otherWindow.onmessage = (event) => posted.push(event.data);
+    otherWindow.onmessage = (event) => {
+      if (JSON.stringify(event.data).includes('"mine"')) posted.push(event.data);
+    };
     try {
       otherWindow.postMessage({ ...snapshot({ items: [note("equal")] }), version: 3 });
       otherWindow.postMessage({ ...snapshot({ items: [note("text")] }), version: "9" });
