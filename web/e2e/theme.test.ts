@@ -144,8 +144,11 @@ describe("fonts", () => {
   it("loads the faces in chromium from the page's origin without a policy complaint", async () => {
     const page = await browser.newPage();
     const faults = await watchPageFaults(page);
+    // The page also probes the connection service; only fonts and style sheets matter here.
     const origins = new Set<string>();
-    page.on("request", (request) => origins.add(new URL(request.url()).origin));
+    page.on("request", (request) => {
+      if (["font", "stylesheet"].includes(request.resourceType())) origins.add(new URL(request.url()).origin);
+    });
     await page.goto(served.origin + "/");
     const loaded = await page.evaluate(async () => {
       const wanted = ['400 16px "Inter"', '700 16px "Inter"', '500 16px "JetBrains Mono"', '300 16px "Fraunces Variable"'];

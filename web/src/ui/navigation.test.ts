@@ -1,5 +1,14 @@
 import { describe, expect, it } from "vitest";
-import { appTabIndex, isBackHandled, resolveBackAction, rubberBand, swipeStep, tabLabelMotion, type BackContext } from "./navigation";
+import {
+  appTabIndex,
+  isBackHandled,
+  resolveBackAction,
+  rubberBand,
+  swipeCommits,
+  swipeStep,
+  tabLabelMotion,
+  type BackContext,
+} from "./navigation";
 
 describe("swipeStep", () => {
   it.each([
@@ -39,5 +48,8 @@ describe("tabs", () => {
     expect(tabLabelMotion(0, 2)).toEqual({ opacity: 0, x: 12 });
     expect(rubberBand(2)).toBe(1);
     expect(rubberBand(-1)).toBe(0);
+    expect(rubberBand(0.5)).toBeCloseTo(0.5 ** 1.7, 10);
+    expect(swipeCommits(547)).toBe(false);
+    expect(swipeCommits(-547.2)).toBe(true);
   });
 });

@@ -1,5 +1,6 @@
 // Top-level view tabs, the page swipe between them and the order in which
 // the host's back button is resolved.
+import { tabSwipe } from "./motion";
 
 export type ViewTabId = "chat" | "library" | "agents";
 export type ViewTab = { id: ViewTabId; title: string };
@@ -39,7 +40,12 @@ export function swipeStep(currentIndex: number, delta: number, count = 3): 1 | -
 
 /** Progress of a partial wheel swipe whose runway is x × 760 px. */
 export function rubberBand(x: number): number {
-  return Math.min(1, Math.max(0, Number.isFinite(x) ? x : 0)) ** 1.7;
+  return Math.min(1, Math.max(0, Number.isFinite(x) ? x : 0)) ** tabSwipe.rubberPower;
+}
+
+/** Whether a wheel swipe has run far enough to switch the tab. */
+export function swipeCommits(runwayPx: number): boolean {
+  return Math.abs(runwayPx) >= tabSwipe.commitFraction * tabSwipe.runwayPx;
 }
 
 /** Share by which the shown swipe progress approaches its target in a frame of dt seconds. */
