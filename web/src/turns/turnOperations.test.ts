@@ -149,6 +149,32 @@ describe("sending and the send queue", () => {
     expect(h.chat.replies[0].request.messages.at(-1)?.content).toContain("[image attachment: scan.png]");
   });
 
+  it("records where the text and each attachment enter from and flies the attachments", async () => {
+    const rect = { x: 10, y: 500, width: 600, height: 80, scrollTop: 40 };
+    const cleared: string[] = [];
+    const h = turnHarness({
+      view: {
+        composerOrigin: () => rect,
+        attachmentOrigin: (attachment) => ({ ...rect, width: attachment.id === "a" ? 120 : 90 }),
+        clearDraftAttachments: (workspaceId) => cleared.push(workspaceId),
+      },
+    });
+    const media = (id: string) => ({ id, type: "file" as const, url: "blob:x", name: `${id}.pdf`, detail: "PDF", origin: "local" as const, kind: "file" });
+    h.ops.sendMessage("Two letters", false, { attachments: [media("a"), media("b")] });
+    const id = h.ofRole("patient")[0].id;
+    expect(h.ops.state.entryOrigins.get(id)).toEqual({ type: "composer_promote", ...rect });
+    expect(h.ops.state.entryOrigins.get(`${id}::media::${id}-media-a`)?.width).toBe(120);
+    expect(h.ops.flight.mediaPromotions.map((entry) => [entry.nativeItemId, entry.index])).toEqual([
+      [`${id}::media::${id}-media-a`, 0],
+      [`${id}::media::${id}-media-b`, 1],
+    ]);
+    expect(cleared).toEqual([home]);
+    await vi.advanceTimersByTimeAsync(494);
+    expect(h.ops.flight.mediaPromotions).toHaveLength(2);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(h.ops.flight.mediaPromotions).toHaveLength(0);
+  });
+
   it.each([
     ["nothing to send", "   ", {}],
     ["an import pending", "text", { importPending: () => true }],
