@@ -279,7 +279,9 @@ export function createTurnOperations(env: TurnEnvironment): TurnOperations {
       .loadWorkspace(holder.workspaceId)
       .then(({ turns }) => {
         const turn = turns.find((candidate) => candidate.id === turnId);
-        if (turn) return store.updateTurn({ ...turn, blocks, editedAt: nowIso() });
+        // The latest blocks, so two decisions on one turn never write over each other.
+        const latest = items().find((item) => item.id === holder.id)?.blocks ?? blocks;
+        if (turn) return store.updateTurn({ ...turn, blocks: latest, editedAt: nowIso() });
         return undefined;
       })
       .catch(() => undefined);
