@@ -2,6 +2,7 @@ import { readFile, readdir } from "node:fs/promises";
 import path from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { composedTokenNames } from "../src/ui/designTokens";
 import { themedTokens } from "./fixtures/themedTokens";
 import { launchChromium, watchPageFaults, type LaunchedBrowser } from "./support/browser";
 import { distRoot, serveBuild, type ServedBuild } from "./support/server";
@@ -70,6 +71,16 @@ describe("themes in chromium", () => {
     const expected = Object.fromEntries(themedTokens.map(([name, light, dark]) => [name, normalise(theme === "dark" ? dark : light)]));
     const actual = Object.fromEntries(Object.entries(values).map(([name, value]) => [name, normalise(value)]));
     expect(actual).toEqual(expected);
+    await page.close();
+  });
+
+  it("carries every token name that script composes", async () => {
+    const page = await openWith("light", null);
+    const missing = await page.evaluate((names) => {
+      const style = getComputedStyle(document.documentElement);
+      return names.filter((name) => style.getPropertyValue(name).trim() === "");
+    }, composedTokenNames());
+    expect(missing).toEqual([]);
     await page.close();
   });
 
