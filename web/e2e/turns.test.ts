@@ -3,7 +3,15 @@
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import type { BoardItem } from "../src/boards/boardRecords";
 import { freshDevice, freshPage } from "../src/store/testSupport";
-import { loopbackCertificate, pageOrigin, startChatService, trustingFetch, type Certificate, type RunningService } from "./support/chatService";
+import {
+  loopbackCertificate,
+  pageOrigin,
+  realServiceAvailable,
+  startChatService,
+  trustingFetch,
+  type Certificate,
+  type RunningService,
+} from "./support/chatService";
 
 const policy = "indexeddb-development" as const;
 const home = "ws-prattlewick";
@@ -21,7 +29,7 @@ afterAll(async () => {
 });
 
 /** One page load: fresh store modules over the same database, and the turn operations on them. */
-async function openPage() {
+async function openPage(options: { persona?: boolean } = {}) {
   const { facade } = await freshPage();
   const [turns, memory, boards, chat, personas, profiles, words, ports] = await Promise.all([
     import("../src/turns/turnOperations"),
@@ -39,6 +47,7 @@ async function openPage() {
   const profile = profiles.doctorCapabilityProfile;
   const modelId = service.kind === "real" ? "local_chat" : "gemini_eu";
   const fetchImpl = trustingFetch(certificate.cert);
+  const received: string[] = [];
   const ops = turns.createTurnOperations({
     items: { get: () => items, set: (next) => (items = next) },
     storeFor: (workspaceId) => facade.storeForWorkspace(policy, workspaceId, workspaces),
@@ -50,11 +59,18 @@ async function openPage() {
       profile: () => ({ ...profile, redaction: { required: true, redactNicknames: true } }),
       experience: () => "doctor",
       activePersona: () => undefined,
-      personaForModel: personas.personaForModel,
+      personaForModel: options.persona === false ? () => undefined : personas.personaForModel,
     },
     chat: {
       transport: () => ({ endpoint: `${service.origin}/api/chat`, fetchImpl, headers: { origin: pageOrigin } }),
-      requestChatReply: chat.requestChatReply,
+      requestChatReply: (request, chatOptions) =>
+        chat.requestChatReply(request, {
+          ...chatOptions,
+          onDelta: (piece, text) => {
+            received.push(piece);
+            chatOptions.onDelta?.(piece, text);
+          },
+        }),
     },
     clock: ports.systemClock,
     timers: ports.systemTimers,
@@ -68,6 +84,7 @@ async function openPage() {
     ops,
     store,
     items: () => items,
+    received,
     replies: () => items.filter((item) => item.authorRole === "assistant"),
     // The controller's snapshot save, which keeps the item copies of the turns.
     save: () => facade.saveBoardSnapshot(policy, { items, workspaces, activeWorkspaceId: home, groupingMode: "status", version: 0 }),
@@ -86,7 +103,7 @@ async function waitForReply(page: Awaited<ReturnType<typeof openPage>>, count: n
   return page.replies()[count - 1];
 }
 
-describe(`a reply from the connection service`, () => {
+describe(realServiceAvailable() ? "a reply through the connection service and its fake upstream" : "a reply from the Node stand-in service", () => {
   it("streams back, is stored with usage and an audit event, and survives a reload", async () => {
     freshDevice();
     const first = await openPage();
@@ -127,5 +144,23 @@ describe(`a reply from the connection service`, () => {
     expect(storedUser?.parentTurnId).toBe(reply.id);
     const context = (await service.lastMessages()).filter((message) => message.role !== "system");
     expect(context.map((message) => message.role)).toEqual(["user", "assistant", "user"]);
+  });
+
+  it("stops mid-stream on Stop, keeps the text received and records the stop", async () => {
+    freshDevice();
+    // Without a persona block the message reaches the upstream as typed, which picks its behaviour.
+    const page = await openPage({ persona: false });
+    page.ops.sendMessage("scenario:hold");
+    await vi.waitFor(() => expect(page.received).toEqual(["Hel"]), { timeout: 20_000, interval: 20 });
+    // A half-received word is held back while the stream runs.
+    expect(page.ops.runningReply()?.status).toBe("streaming");
+    expect(page.replies()[0].content).toBe("");
+    page.ops.stopReply();
+    const reply = await waitForReply(page, 1);
+    expect(reply).toMatchObject({ content: "Hel", generation: { status: "stopped", reason: "Stopped by user" } });
+    const stored = (await page.store.loadWorkspace(home)).turns.find((turn) => turn.id === reply.id);
+    expect(stored).toMatchObject({ lifecycle: "stored", generation: { status: "stopped" } });
+    const [audit] = await page.store.listAuditEvents({ workspaceId: home });
+    expect(audit).toMatchObject({ action: "assistant-turn-stopped", details: { status: "stopped", servedModel: null } });
   });
 });

@@ -103,7 +103,9 @@ function stopChild(child: ChildProcess): Promise<void> {
   });
 }
 
+/** The built service, unless VEYRA_E2E_STAND_IN=1 asks for the Node stand-in. */
 export function realServiceAvailable(): boolean {
+  if (process.env.VEYRA_E2E_STAND_IN === "1") return false;
   return existsSync(serviceBinary) && existsSync(fakeUpstreamBinary);
 }
 
@@ -123,6 +125,11 @@ async function startNodeService(certificate: Certificate): Promise<RunningServic
       const body = JSON.parse(raw) as { messages: { role: string; content: string }[]; requestId: string };
       last = body.messages;
       res.writeHead(200, { "content-type": "text/event-stream", "access-control-allow-origin": pageOrigin });
+      // Like the fake upstream: "scenario:hold" sends one piece and waits for the page to go away.
+      if (body.messages.at(-1)?.content === "scenario:hold") {
+        res.write(`event: delta\ndata: ${JSON.stringify({ text: "Hel" })}\n\n`);
+        return;
+      }
       for (const text of nodeReply) {
         res.write(`event: delta\ndata: ${JSON.stringify({ text })}\n\n`);
         await new Promise((resolve) => setTimeout(resolve, 5));
@@ -143,7 +150,11 @@ async function startNodeService(certificate: Certificate): Promise<RunningServic
     origin: `https://127.0.0.1:${port}`,
     kind: "node",
     lastMessages: async () => last,
-    stop: () => new Promise<void>((resolve) => server.close(() => resolve())),
+    stop: () =>
+      new Promise<void>((resolve) => {
+        server.closeAllConnections();
+        server.close(() => resolve());
+      }),
   };
 }
 
