@@ -1,6 +1,6 @@
 // A controller stand-in for exercising the turn operations: an item list, two stores, a
 // scripted chat client, manual animation frames and a recording view.
-import type { BoardItem, Workspace } from "../boards/boardRecords";
+import { homeConversationWorkspace, incognitoWorkspaceId, type BoardItem, type Workspace } from "../boards/boardRecords";
 import type { ChatOutcome, RequestChatReplyOptions } from "../connections/chatClient";
 import type { ChatRequest } from "../connections/chatTypes";
 import type { ReplyDoneEvent } from "../connections/replyStream";
@@ -9,21 +9,14 @@ import { doctorCapabilityProfile } from "../entries/capabilityProfiles";
 import type { LocalStore } from "../store/localStore";
 import { MemoryStore } from "../store/memoryStore";
 import type { Diagnostics, FrameScheduler } from "./ports";
-import { createTurnOperations, incognitoConversationId, type SendViewPort, type TurnEnvironment, type TurnOperations } from "./turnOperations";
+import { createTurnOperations, type SendViewPort, type TurnEnvironment, type TurnOperations } from "./turnOperations";
 import { wordSegmenter } from "./wordCut";
 
-export const homeConversation: Workspace = {
-  id: "ws-prattlewick",
-  name: "New conversation",
-  kind: "conversation",
-  participants: [
-    { id: "participant-tessaly", canonicalName: "Tessaly Brandt", nickname: "Tess", role: "patient", safeIdentifier: "XGO-9185" },
-    { id: "participant-prattle", canonicalName: "Prattle", role: "care-team", safeIdentifier: "AI ASSISTANT" },
-  ],
-};
+export const homeConversation: Workspace = homeConversationWorkspace;
 
+// The controller's incognito conversation is not built yet; this is its shape for tests.
 export const incognitoConversation: Workspace = {
-  id: incognitoConversationId,
+  id: incognitoWorkspaceId,
   name: "Incognito",
   kind: "conversation",
   ephemeral: true,
@@ -143,7 +136,7 @@ export function turnHarness(options: HarnessOptions = {}) {
         items = next;
       },
     },
-    storeFor: (workspaceId) => (workspaceId === incognitoConversationId ? incognito : db),
+    storeFor: (workspaceId) => (workspaceId === incognitoWorkspaceId ? incognito : db),
     incognitoStore: incognito,
     conversation: {
       currentWorkspaceId: () => conversation.current,

@@ -5,7 +5,7 @@ import { MemoryStore } from "../store/memoryStore";
 import type { LocalStore } from "../store/localStore";
 import type { Turn } from "./turn";
 import { homeConversation, settle, turnHarness } from "./testSupport";
-import { incognitoConversationId } from "./turnOperations";
+import { incognitoWorkspaceId } from "../boards/boardRecords";
 
 const home = homeConversation.id;
 
@@ -440,7 +440,7 @@ describe("the reply life cycle", () => {
 describe("the private conversation", () => {
   it("never writes to the database", async () => {
     const { store, calls } = countingStore(new MemoryStore());
-    const h = turnHarness({ db: store, current: incognitoConversationId });
+    const h = turnHarness({ db: store, current: incognitoWorkspaceId });
     h.ops.sendMessage("Off the record");
     await settle();
     expect(h.ofRole("patient")[0].lifecycle).toBe("stored");
@@ -449,13 +449,13 @@ describe("the private conversation", () => {
     await settle();
     h.ops.stopReply();
     expect(calls).toEqual([]);
-    const stored = await h.incognito.loadWorkspace(incognitoConversationId);
+    const stored = await h.incognito.loadWorkspace(incognitoWorkspaceId);
     expect(stored.turns.map((turn) => turn.authorRole)).toEqual(["patient", "assistant"]);
     expect(await h.incognito.listAuditEvents()).toHaveLength(1);
   });
 
   it("ends silently when it is cleared during the reply", async () => {
-    const h = turnHarness({ current: incognitoConversationId });
+    const h = turnHarness({ current: incognitoWorkspaceId });
     h.ops.sendMessage("Off the record");
     await settle();
     h.chat.replies[0].delta("Half");
@@ -463,7 +463,7 @@ describe("the private conversation", () => {
     (h.incognito as MemoryStore).clearNow();
     h.chat.replies[0].done();
     await settle();
-    expect((await h.incognito.loadWorkspace(incognitoConversationId)).turns).toEqual([]);
+    expect((await h.incognito.loadWorkspace(incognitoWorkspaceId)).turns).toEqual([]);
     expect(await h.incognito.listAuditEvents()).toEqual([]);
     expect(h.diagnostics.errors).toEqual([]);
     expect(h.ops.state.runningReplies.size).toBe(0);

@@ -1,7 +1,7 @@
 // Sending, the send queue and the reply life cycle, as operations over the controller's item
 // list, the conversation stores and the chat client. The controller wires the ports; the
 // memory-only state below ends with the page.
-import type { BoardItem, Workspace } from "../boards/boardRecords";
+import { incognitoWorkspaceId, type BoardItem, type Workspace } from "../boards/boardRecords";
 import type { ContentBlock } from "../cards/contentBlock";
 import type { MediaReference } from "../composer/mediaReference";
 import type { ChatOutcome, RequestChatReplyOptions } from "../connections/chatClient";
@@ -45,8 +45,6 @@ import {
 } from "./userTurn";
 import { applyReplyText, scheduleStreamFrame, type StreamFrameStep } from "./replyStreaming";
 import type { WordSegmenter } from "./wordCut";
-
-export const incognitoConversationId = "chat-incognito";
 
 export interface SendQueueEntry {
   workspaceId: string;
@@ -352,7 +350,7 @@ export function createTurnOperations(env: TurnEnvironment): TurnOperations {
     const id = userTurnId(now, counter);
     const sequence = nextConversationSequence(workspaceId);
     const workspace = env.conversation.workspace(workspaceId);
-    const lifecycle: TurnLifecycle = workspaceId === incognitoConversationId ? "stored" : "queued";
+    const lifecycle: TurnLifecycle = workspaceId === incognitoWorkspaceId ? "stored" : "queued";
     const chosenModel = options.modelId ?? env.conversation.modelFor(workspaceId);
     const modelId = normalizeModelId(chosenModel);
     const authorId = userAuthorId(workspace);
