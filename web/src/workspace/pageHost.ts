@@ -1,0 +1,25 @@
+// The page's side of a file export and of the one blocking alert the workspace asks for.
+
+/** Hands a text to the browser as a downloaded file, in one step. */
+export function downloadText(fileName: string, text: string, mediaType: string): void {
+  const url = URL.createObjectURL(new Blob([text], { type: mediaType }));
+  try {
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = fileName;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+  } finally {
+    URL.revokeObjectURL(url);
+  }
+}
+
+/** The desktop shell refuses the page's message boxes, so this may show nothing and return at once. */
+export function pageAlert(message: string): void {
+  try {
+    window.alert(message);
+  } catch {
+    // No alert here; the caller reports the failure another way.
+  }
+}

@@ -1,0 +1,55 @@
+// A fake main store for the workspace session: records saves, lets a test answer them and
+// deliver snapshots "from another window".
+import { vi } from "vitest";
+import type { BoardItem, BoardSnapshot } from "../boards/boardRecords";
+import type { SaveResult } from "../store/localStore";
+import { systemTimers } from "../turns/ports";
+import { createWorkspaceSession, type SnapshotPort, type WorkspaceSessionOptions } from "./workspaceSession";
+
+export function fakeSnapshotPort() {
+  const saves: BoardSnapshot[] = [];
+  const listeners = new Set<(snapshot: BoardSnapshot) => void>();
+  let nextResult: SaveResult | Error = { ok: true, version: 1 };
+  let duringSave: (() => void) | null = null;
+  const port: SnapshotPort = {
+    save: vi.fn(async (snapshot: BoardSnapshot) => {
+      saves.push(structuredClone(snapshot));
+      duringSave?.();
+      if (nextResult instanceof Error) throw nextResult;
+      return nextResult;
+    }),
+    subscribe: vi.fn((listener: (snapshot: BoardSnapshot) => void) => {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    }),
+    updateTurnLifecycle: vi.fn(async () => undefined),
+  };
+  return {
+    port,
+    saves,
+    listeners,
+    answerSaves(result: SaveResult | Error, whileSaving: (() => void) | null = null) {
+      nextResult = result;
+      duringSave = whileSaving;
+    },
+    receive(snapshot: BoardSnapshot) {
+      for (const listener of [...listeners]) listener(snapshot);
+    },
+  };
+}
+
+export function sessionWith(initialItems: BoardItem[], options: Partial<WorkspaceSessionOptions> = {}) {
+  const store = fakeSnapshotPort();
+  const session = createWorkspaceSession({
+    initialItems,
+    cached: null,
+    port: store.port,
+    timers: systemTimers,
+    ...options,
+  });
+  return { session, store };
+}
+
+export function boardItem(id: string, fields: Partial<BoardItem> = {}): BoardItem {
+  return { id, type: "text", workspaceId: "ws-default", ...fields };
+}
