@@ -1,0 +1,55 @@
+// The window "main" with its web view, serving the embedded files and carrying the bridge.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../lib/app_context.hpp"
+#include "../../lib/host_services.hpp"
+#include "gobject_ptr.hpp"
+
+namespace veyra::shell::platform {
+
+// Only the window tests fill these; the program itself never does.
+struct WindowOptions {
+  std::vector<std::string> extra_document_start_scripts;
+  std::function<void(const std::string& uri)> on_navigation_refused;
+};
+
+std::expected<void, std::string> init_toolkit();
+
+std::string website_data_directory();
+
+class MainWindow {
+ public:
+  static std::expected<std::unique_ptr<MainWindow>, std::string> open(
+      const ApplicationContext& context, HostServices& host, WindowOptions options = {});
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  GtkWindow* window() const { return GTK_WINDOW(window_); }
+  WebKitWebView* view() const { return view_; }
+  WebKitWebContext* web_context() const { return web_context_.get(); }
+  bool closed() const { return window_ == nullptr; }
+
+ private:
+  struct Private;
+  MainWindow(const ApplicationContext& context, HostServices& host, WindowOptions options);
+
+  const ApplicationContext& context_;
+  HostServices& host_;
+  WindowOptions options_;
+  GObjectPtr<WebKitWebContext> web_context_;
+  GObjectPtr<WebKitUserContentManager> content_manager_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+};
+
+}  // namespace veyra::shell::platform

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "host_services.hpp"
+#include "window_harness.hpp"
+
+namespace veyra::shell {
+namespace {
+
+using nlohmann::json;
+using testing_support::PageDriver;
+using testing_support::wait_until;
+
+class QuietHost : public HostServices {
+ public:
+  void write_log_line(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
+// Records the theme attribute at the moment the main module's element is parsed, before it can run.
+constexpr const char* theme_probe = R"(
+  window.__themeAtModule = "module not seen";
+  new MutationObserver(function (records, observer) {
+    for (const record of records) for (const node of record.addedNodes) {
+      if (node.tagName === "SCRIPT" && node.type === "module") {
+        window.__themeAtModule = document.documentElement.getAttribute("data-theme");
+        observer.disconnect();
+        return;
+      }
+    }
+  }).observe(document, { childList: true, subtree: true });
+)";
+
+class WindowTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    host_ = new QuietHost;
+    platform::WindowOptions options;
+    options.extra_document_start_scripts.push_back(theme_probe);
+    page_ = new PageDriver(*host_, std::move(options));
+  }
+  static void TearDownTestSuite() {
+    delete page_;
+    delete host_;
+  }
+  void SetUp() override { page_->load("/"); }
+  json run(const std::string& body) {
+    const std::string out = page_->run(body);
+    json parsed = json::parse(out, nullptr, false);
+    if (parsed.is_discarded()) ADD_FAILURE() << out;
+    return parsed;
+  }
+
+  static QuietHost* host_;
+  static PageDriver* page_;
+};
+
+QuietHost* WindowTest::host_ = nullptr;
+PageDriver* WindowTest::page_ = nullptr;
+
+TEST_F(WindowTest, OpensAtItsSizeAndTitleOverTheBackgroundColour) {
+  GtkWindow* window = page_->window().window();
+  EXPECT_STREQ(gtk_window_get_title(window), "Veyra One");
+  int width = 0, height = 0;
+  gtk_window_get_default_size(window, &width, &height);
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 860);
+  GdkRGBA background;
+  webkit_web_view_get_background_color(page_->view(), &background);
+  EXPECT_EQ(static_cast<int>(background.red * 255 + 0.5), 247);
+  EXPECT_EQ(static_cast<int>(background.green * 255 + 0.5), 247);
+  EXPECT_EQ(static_cast<int>(background.blue * 255 + 0.5), 247);
+  EXPECT_DOUBLE_EQ(background.alpha, 1.0);
+  EXPECT_TRUE(gtk_window_get_resizable(window));
+
+  gtk_window_resize(window, 300, 200);
+  EXPECT_TRUE(wait_until([&] {
+    gtk_window_get_size(window, &width, &height);
+    return width == 880 && height == 600;
+  })) << width << " x " << height;
+  gtk_window_resize(window, 1280, 860);
+}
+
+TEST_F(WindowTest, PageIsASecureContextOfTheOwnOrigin) {
+  const json r = run("return { secure: window.isSecureContext, origin: location.origin, uuid: crypto.randomUUID().length }");
+  EXPECT_EQ(r["secure"], true);
+  EXPECT_EQ(r["uuid"], 36);
+}
+
+class RouteTest : public WindowTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(RouteTest, LoadsTheDocumentShell) {
+  page_->load(GetParam());
+  const json r = run(R"(
+    const response = await fetch(location.pathname);
+    return { title: document.title, root: !!document.getElementById("root"), type: document.contentType,
+             path: location.pathname, header: response.headers.get("content-type"),
+             policy: response.headers.get("content-security-policy") || "" })");
+  EXPECT_EQ(r["title"], "Veyra One");
+  EXPECT_EQ(r["root"], true);
+  EXPECT_EQ(r["type"], "text/html");
+  EXPECT_EQ(r["path"], GetParam());
+  EXPECT_EQ(r["header"], "text/html");
+  EXPECT_NE(r["policy"].get<std::string>().find("script-src 'self' 'sha256-"), std::string::npos) << r["policy"];
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RouteTest, testing::Values("/", "/mode", "/support/link-7", "/no/such/page.js"));
+
+TEST_F(WindowTest, PolicyRefusesAnUnlistedInlineScript) {
+  const json r = run(R"(
+    const violation = new Promise(resolve =>
+      document.addEventListener("securitypolicyviolation", e => resolve(e.effectiveDirective), { once: true }));
+    const script = document.createElement("script");
+    script.textContent = "window.__unlistedRan = true;";
+    document.head.appendChild(script);
+    return { directive: await violation, ran: window.__unlistedRan === true })");
+  EXPECT_EQ(r["ran"], false);
+  EXPECT_EQ(r["directive"].get<std::string>().rfind("script-src", 0), 0u) << r;
+}
+
+TEST_F(WindowTest, StoredThemeIsAppliedBeforeTheMainModule) {
+  struct Case {
+    const char* stored;  // nullptr: nothing stored
+    json expected;
+  };
+  const Case cases[] = {{"dark", "dark"}, {"light", "light"}, {"sepia", nullptr}, {nullptr, nullptr}};
+  for (const Case& c : cases) {
+    run(c.stored ? "localStorage.setItem('prattlewick:theme', " + json(c.stored).dump() + ")"
+                 : std::string("localStorage.removeItem('prattlewick:theme')"));
+    page_->reload();
+    const json r = run("return { atModule: window.__themeAtModule }");
+    EXPECT_EQ(r["atModule"], c.expected) << (c.stored ? c.stored : "(none)");
+  }
+  run("localStorage.removeItem('prattlewick:theme')");
+}
+
+struct LinkCase {
+  const char* name;
+  const char* markup;  // put into the body; the element with id "hit" is clicked
+  bool cancelled;
+  bool stop_propagation = false;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkOpenerTest : public WindowTest, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkOpenerTest, CancelsOnlyOutsideLinksOpeningANewWindow) {
+  const json r = run("const markup = " + json(GetParam().markup).dump() +
+                     "; const stop = " + (GetParam().stop_propagation ? "true" : "false") + ";" + R"(
+    const holder = document.createElement("div");
+    holder.innerHTML = markup;
+    document.body.appendChild(holder);
+    const hit = document.getElementById("hit");
+    if (stop) hit.addEventListener("click", e => e.stopPropagation());
+    const before = location.href;
+    const notCancelled = hit.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true }));
+    holder.remove();
+    return { prevented: !notCancelled, stayed: location.href === before })");
+  EXPECT_EQ(r["prevented"], GetParam().cancelled) << r;
+  EXPECT_EQ(r["stayed"], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkOpenerTest,
+    testing::Values(
+        LinkCase{"https_blank", R"(<a id="hit" href="https://example.com/" target="_blank">x</a>)", true},
+        LinkCase{"http_blank", R"(<a id="hit" href="http://example.com/" target="_blank">x</a>)", true},
+        LinkCase{"mailto_blank", R"(<a id="hit" href="mailto:desk@example.com" target="_blank">x</a>)", true},
+        LinkCase{"tel_blank", R"(<a id="hit" href="tel:+15550100" target="_blank">x</a>)", true},
+        LinkCase{"own_origin_blank", R"(<a id="hit" href="#" target="_blank">x</a>)", true},
+        LinkCase{"icon_inside_link", R"(<a href="https://example.com/" target="_blank"><span id="hit">i</span></a>)", true},
+        LinkCase{"https_same_window", R"(<a id="hit" href="https://example.com/">x</a>)", false},
+        LinkCase{"https_named_target", R"(<a id="hit" href="https://example.com/" target="side">x</a>)", false},
+        LinkCase{"ftp_blank", R"(<a id="hit" href="ftp://example.com/f" target="_blank">x</a>)", false},
+        LinkCase{"no_address", R"(<a id="hit" target="_blank">x</a>)", false},
+        LinkCase{"propagation_stopped", R"(<a id="hit" href="https://example.com/" target="_blank">x</a>)", false,
+                 true}));
+
+TEST_F(WindowTest, RefusedLinkLeavesOneRejectionWithTheRefusalText) {
+  const json r = run(R"(
+    const rejection = new Promise(resolve =>
+      window.addEventListener("unhandledrejection", e => resolve(e.reason), { once: true }));
+    const a = document.createElement("a");
+    a.href = "https://example.com/"; a.target = "_blank"; a.textContent = "x";
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    return await rejection)");
+  EXPECT_EQ(r, "Command plugin:shell|open not allowed by ACL");
+}
+
+TEST_F(WindowTest, AlertReturnsAtOnceAndConfirmRejects) {
+  const json r = run(R"(
+    const unhandled = new Promise(resolve =>
+      window.addEventListener("unhandledrejection", e => resolve(e.reason), { once: true }));
+    const alerted = alert("Backup restore failed");
+    const answer = confirm("Delete?");
+    const isPromise = answer instanceof Promise;
+    const settled = await answer.then(v => ({ resolved: v }), e => ({ rejected: e }));
+    return { alerted: alerted === undefined, isPromise, settled, unhandled: await unhandled })");
+  EXPECT_EQ(r["alerted"], true);
+  EXPECT_EQ(r["isPromise"], true);
+  EXPECT_EQ(r["settled"]["rejected"], "Command plugin:dialog|confirm not allowed by ACL");
+  EXPECT_EQ(r["unhandled"], "Command plugin:dialog|message not allowed by ACL");
+}
+
+TEST_F(WindowTest, BridgeRejectsUnknownCommandsWithTheirText) {
+  const json r = run(R"(
+    const settle = p => p.then(v => ({ value: v }), e => ({ rejected: e }));
+    return { unknown: await settle(window.__VEYRA_HOST__.invoke("open_everything", {})),
+             cased: await settle(window.__VEYRA_HOST__.invoke("Log_Error", { message: "x" })),
+             framework: await settle(window.__VEYRA_HOST__.invoke("plugin:window|title")) })");
+  EXPECT_EQ(r["unknown"]["rejected"], "Command open_everything not found");
+  EXPECT_EQ(r["cased"]["rejected"], "Command Log_Error not found");
+  EXPECT_EQ(r["framework"]["rejected"], "Command plugin:window|title not allowed by ACL");
+}
+
+TEST_F(WindowTest, NavigationOffTheOwnOriginIsRefused) {
+  for (const char* target : {"https://example.com/", "http://127.0.0.1:8443/", "data:text/html,<p>x</p>"}) {
+    const int before = page_->navigations_refused();
+    run(std::string("location.href = ") + json(target).dump());
+    EXPECT_TRUE(wait_until([&] { return page_->navigations_refused() > before; })) << target;
+    EXPECT_STREQ(webkit_web_view_get_uri(page_->view()), "veyra://localhost/") << target;
+  }
+  page_->load("/mode");
+  EXPECT_STREQ(webkit_web_view_get_uri(page_->view()), "veyra://localhost/mode");
+}
+
+// Storage written in one run of the program is there in the next.
+constexpr const char* storage_phase_variable = "VEYRA_STORAGE_PHASE";
+
+TEST(StorageRun, DISABLED_Phase) {
+  const char* phase = std::getenv(storage_phase_variable);
+  const char* token = std::getenv("VEYRA_STORAGE_TOKEN");
+  ASSERT_TRUE(phase && token);
+  QuietHost host;
+  PageDriver page(host);
+  const std::string open_store = R"(
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open("veyra-restart-check", 1);
+      request.onupgradeneeded = () => request.result.createObjectStore("notes");
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(String(request.error));
+    });)";
+  const std::string token_json = json(token).dump();
+  if (std::string(phase) == "write") {
+    const std::string out = page.run(open_store + "localStorage.setItem('veyra:restart-check', " + token_json + R"();
+      await new Promise((resolve, reject) => {
+        const tx = db.transaction("notes", "readwrite");
+        tx.objectStore("notes").put()" + token_json + R"(, "note");
+        tx.oncomplete = resolve;
+        tx.onerror = () => reject(String(tx.error));
+      });
+      db.close();
+      return true)");
+    EXPECT_EQ(out, "true");
+  } else {
+    const std::string out = page.run(open_store + R"(
+      const stored = await new Promise((resolve, reject) => {
+        const request = db.transaction("notes").objectStore("notes").get("note");
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(String(request.error));
+      });
+      return { local: localStorage.getItem("veyra:restart-check"), indexed: stored })");
+    EXPECT_EQ(json::parse(out, nullptr, false), json({{"local", token}, {"indexed", token}})) << out;
+  }
+}
+
+int run_storage_phase(const std::string& phase, const std::string& data_home, const std::string& token) {
+  std::vector<std::string> env = {std::string(storage_phase_variable) + "=" + phase, "VEYRA_STORAGE_TOKEN=" + token,
+                                  "XDG_DATA_HOME=" + data_home};
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind(storage_phase_variable, 0) != 0) env.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=StorageRun.DISABLED_Phase";
+  std::string disabled = "--gtest_also_run_disabled_tests";
+  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+  gint status = 0;
+  GError* error = nullptr;
+  if (!g_spawn_sync(nullptr, argv, envp.data(), G_SPAWN_CHILD_INHERITS_STDIN, nullptr, nullptr, nullptr, nullptr,
+                    &status, &error)) {
+    ADD_FAILURE() << (error ? error->message : "spawn failed");
+    if (error) g_error_free(error);
+    return -1;
+  }
+  return g_spawn_check_wait_status(status, nullptr) ? 0 : 1;
+}
+
+TEST(Storage, LocalStorageAndIndexedDbSurviveARestart) {
+  const char* home = std::getenv("VEYRA_TEST_HOME");
+  ASSERT_NE(home, nullptr);
+  const std::string data_home = std::string(home) + "/restart-data";
+  std::filesystem::remove_all(data_home);
+  const std::string token = "kept-" + std::to_string(g_get_real_time());
+  EXPECT_EQ(run_storage_phase("write", data_home, token), 0);
+  EXPECT_EQ(run_storage_phase("read", data_home, token), 0);
+  EXPECT_TRUE(std::filesystem::exists(data_home + "/veyra-one/webview"));
+}
+
+}  // namespace
+}  // namespace veyra::shell
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (auto ready = veyra::shell::platform::init_toolkit(); !ready) {
+    std::cerr << "window tests need a display: " << ready.error() << '\n';
+    return 1;
+  }
+  // A fresh profile for every run, so nothing stored by an earlier run decides a result.
+  if (const char* home = std::getenv("VEYRA_TEST_HOME"); home && !std::getenv(veyra::shell::storage_phase_variable)) {
+    std::filesystem::remove_all(std::string(home) + "/data");
+    std::filesystem::remove_all(std::string(home) + "/cache");
+  }
+  return RUN_ALL_TESTS();
+}
