@@ -1,0 +1,184 @@
+// @vitest-environment jsdom
+import "fake-indexeddb/auto";
+import { act, cleanup, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { BoardItem, BoardSnapshot } from "../boards/boardRecords";
+
+const fake = vi.hoisted(() => ({
+  saves: [] as BoardSnapshot[],
+  listeners: new Set<(snapshot: BoardSnapshot) => void>(),
+  cached: null as BoardSnapshot | null,
+}));
+
+vi.mock("../store/storePolicy", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("../store/storePolicy")>();
+  return {
+    ...actual,
+    cachedBoardSnapshot: () => fake.cached,
+    saveBoardSnapshot: async (_policy: unknown, snapshot: BoardSnapshot) => {
+      fake.saves.push(structuredClone(snapshot));
+      return { ok: true, version: fake.saves.length };
+    },
+    subscribeBoardSnapshot: (_policy: unknown, listener: (snapshot: BoardSnapshot) => void) => {
+      fake.listeners.add(listener);
+      return () => fake.listeners.delete(listener);
+    },
+  };
+});
+
+import { defaultWorkspaces } from "../boards/boardRecords";
+import { personaActivatedEvent } from "../connections/personas";
+import { CapabilityProvider } from "../entries/CapabilityProvider";
+import { desktopDoctorCapabilityProfile } from "../entries/capabilityProfiles";
+import { ExperienceProvider } from "../entries/ExperienceProvider";
+import { WorkspaceController } from "./WorkspaceController";
+import { activeBoardIdKey, railModeKey, sidebarTuckedKey } from "./viewPreferences";
+import { snapshotSaveDelayMs } from "./workspaceSession";
+
+const note: BoardItem = { id: "note-1", type: "text", workspaceId: "ws-prattlewick", content: "Blood pressure 140/90" };
+
+async function mount(items: BoardItem[] = [note]) {
+  const view = render(
+    <CapabilityProvider profile={desktopDoctorCapabilityProfile}>
+      <ExperienceProvider edition="doctor">
+        <WorkspaceController initialItems={items} />
+      </ExperienceProvider>
+    </CapabilityProvider>,
+  );
+  await act(async () => {
+    await vi.advanceTimersByTimeAsync(0);
+  });
+  return view;
+}
+
+function workspaceRoot(): HTMLElement {
+  const element = document.querySelector<HTMLElement>("[data-workspace-controller]");
+  if (!element) throw new Error("No workspace rendered.");
+  return element;
+}
+
+const advance = (ms: number) =>
+  act(async () => {
+    await vi.advanceTimersByTimeAsync(ms);
+  });
+
+const dispatch = (type: string, detail?: unknown) =>
+  act(() => {
+    window.dispatchEvent(new CustomEvent(type, { detail }));
+  });
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  fake.saves = [];
+  fake.listeners.clear();
+  fake.cached = { items: [note], workspaces: [...defaultWorkspaces], activeWorkspaceId: "ws-default", groupingMode: "status", version: 1 };
+  localStorage.clear();
+  window.history.replaceState(null, "", "/");
+});
+
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+describe("WorkspaceController", () => {
+  it("opens on the home conversation with its messages and saves nothing until something changes", async () => {
+    await mount();
+    expect(workspaceRoot().dataset.activeWorkspace).toBe("ws-prattlewick");
+    expect(screen.getByRole("heading").textContent).toBe("New conversation");
+    expect(screen.getByText("Blood pressure 140/90")).toBeTruthy();
+    await advance(10_000);
+    expect(fake.saves).toEqual([]);
+  });
+
+  it.each([
+    { detail: { id: "note-1", patch: { content: "Blood pressure 128/84" } }, shown: "Blood pressure 128/84", saved: 1 },
+    { detail: { id: "note-1" }, shown: "Blood pressure 140/90", saved: 0 },
+    { detail: undefined, shown: "Blood pressure 140/90", saved: 0 },
+  ])("takes the widget update $detail and saves $saved time(s)", async ({ detail, shown, saved }) => {
+    await mount();
+    await dispatch("prattlewick:widget-update", detail);
+    expect(screen.getByText(shown)).toBeTruthy();
+    await advance(snapshotSaveDelayMs);
+    expect(fake.saves).toHaveLength(saved);
+    if (saved) expect(fake.saves[0].items[0].content).toBe(shown);
+  });
+
+  it("saves at once when the page is hidden within 700 ms of a change", async () => {
+    await mount();
+    await dispatch("prattlewick:widget-update", { id: "note-1", patch: { content: "edited" } });
+    await advance(100);
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    await act(() => {
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    Object.defineProperty(document, "visibilityState", { value: "visible", configurable: true });
+    expect(fake.saves).toHaveLength(1);
+    await advance(10_000);
+    expect(fake.saves).toHaveLength(1);
+  });
+
+  it.each(["pagehide", "beforeunload"])("flushes a waiting save on %s, and nothing when none waits", async (type) => {
+    await mount();
+    await dispatch(type);
+    expect(fake.saves).toHaveLength(0);
+    await dispatch("prattlewick:widget-update", { id: "note-1", patch: { content: "edited" } });
+    await dispatch(type);
+    expect(fake.saves).toHaveLength(1);
+  });
+
+  it("shows what another window saved and keeps its own conversation", async () => {
+    await mount();
+    const received: BoardSnapshot = {
+      items: [{ ...note, content: "From the other window" }],
+      workspaces: [...defaultWorkspaces],
+      activeWorkspaceId: "ws-default",
+      groupingMode: "type",
+      version: 5,
+    };
+    await act(() => {
+      for (const listener of fake.listeners) listener(received);
+    });
+    expect(screen.getByText("From the other window")).toBeTruthy();
+    expect(workspaceRoot().dataset.activeWorkspace).toBe("ws-prattlewick");
+    await advance(10_000);
+    expect(fake.saves).toHaveLength(0);
+  });
+
+  it.each([
+    { search: "?rail=column", stored: null, mode: "column", written: "column" },
+    { search: "?rail=dock", stored: "column", mode: "dock", written: "dock" },
+    { search: "?rail=sideways", stored: "column", mode: "column", written: "column" },
+    { search: "", stored: "column", mode: "column", written: "column" },
+    { search: "", stored: "grid", mode: "dock", written: "grid" },
+  ])("opens with rail $mode for $search and stored $stored", async ({ search, stored, mode, written }) => {
+    if (stored !== null) localStorage.setItem(railModeKey, stored);
+    window.history.replaceState(null, "", `/${search}`);
+    await mount();
+    expect(workspaceRoot().dataset.railMode).toBe(mode);
+    expect(localStorage.getItem(railModeKey)).toBe(written);
+  });
+
+  it("keeps a column rail asked for in the address across a load without it", async () => {
+    window.history.replaceState(null, "", "/?rail=column");
+    const first = await mount();
+    first.unmount();
+    window.history.replaceState(null, "", "/");
+    await mount();
+    expect(workspaceRoot().dataset.railMode).toBe("column");
+  });
+
+  it("reads the tucked list and the open board once, and writes the open board at mount", async () => {
+    localStorage.setItem(sidebarTuckedKey, "1");
+    await mount();
+    expect(screen.queryByRole("navigation")).toBeNull();
+    expect(localStorage.getItem(activeBoardIdKey)).toBe("ws-default");
+  });
+
+  it("makes an activated persona's model the model of the conversation in view", async () => {
+    await mount();
+    await dispatch(personaActivatedEvent, { personaId: "p", modelId: "claude_eu" });
+    await dispatch(personaActivatedEvent, { personaId: "p", modelId: "" });
+    expect(document.querySelector<HTMLElement>("form[data-model]")?.dataset.model).toBe("claude_eu");
+  });
+});

@@ -1,0 +1,335 @@
+// The controller's state hook: the session of persisted state, the view state around it, the
+// window events it listens to, and the turn operations wired onto it.
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState, useSyncExternalStore } from "react";
+import { isPlainObject } from "../boards/boardCoercion";
+import { listDefaultWorkspaces } from "../boards/boardModel";
+import type { BoardItem, Workspace } from "../boards/boardRecords";
+import { requestChatReply } from "../connections/chatClient";
+import { chatTransport } from "../connections/chatTransport";
+import { defaultModelId, normalizeModelId } from "../connections/modelCatalog";
+import { activePersona, getPersonaStoreState, personaActivatedEvent, personaForModel } from "../connections/personas";
+import { usePersonas } from "../connections/usePersonas";
+import { useCapabilityProfile } from "../entries/CapabilityProvider";
+import { useExperience } from "../entries/ExperienceProvider";
+import type { StorageStatus } from "../store/localStore";
+import { incognitoStore } from "../store/memoryStore";
+import {
+  cachedBoardSnapshot,
+  getStorageStatus,
+  saveBoardSnapshot,
+  storeForWorkspace,
+  subscribeBoardSnapshot,
+  subscribeStorageStatus,
+  type StorePolicy,
+} from "../store/storePolicy";
+import { createComposerDraftKeeper, type ComposerDraftKeeper } from "../turns/composerDrafts";
+import { consoleDiagnostics, systemClock, systemFrames, systemTimers } from "../turns/ports";
+import { createTurnOperations, type TurnOperations } from "../turns/turnOperations";
+import { wordSegmenter } from "../turns/wordCut";
+import { appTabs, type ViewTab, type ViewTabId } from "../ui/navigation";
+import { exportBackup as writeBackup, restoreBackup as readBackup, type BackupHost, type BackupSource, type RestoreResult } from "./backup";
+import { downloadText, pageAlert } from "./pageHost";
+import {
+  pageStorage,
+  readActiveBoardId,
+  readListTucked,
+  readRailMode,
+  writeActiveBoardId,
+  writeListTucked,
+  writeRailMode,
+  type RailMode,
+} from "./viewPreferences";
+import { createWorkspaceSession, type SnapshotPort, type WorkspaceSession, type WorkspaceSessionState } from "./workspaceSession";
+import {
+  activeParticipantId,
+  closeDetails as closedDetails,
+  closeSettings as closedSettings,
+  effectiveProfile as profileForExperience,
+  shownConversations as conversationsOf,
+  toggleDetails as toggledDetails,
+  toggleSettings as toggledSettings,
+  type WorkspaceSheet,
+} from "./workspaceState";
+
+export const widgetUpdateEvent = "prattlewick:widget-update";
+export const boardSaveFailedLine = "[prattlewick] board save failed";
+
+export type LibraryBoardState = { kind: "rail" } | { kind: "opening" | "open" | "closing"; boardId: string };
+
+export function snapshotPortFor(policy: StorePolicy): SnapshotPort {
+  return {
+    save: (snapshot) => saveBoardSnapshot(policy, snapshot),
+    subscribe: (listener) => subscribeBoardSnapshot(policy, listener),
+    updateTurnLifecycle: (turnId, lifecycle) => storeForWorkspace(policy).updateTurnLifecycle(turnId, lifecycle),
+  };
+}
+
+function currentSearch(): string {
+  return typeof window === "undefined" ? "" : window.location.search;
+}
+
+const noCancelledTurns: ReadonlySet<string> = new Set();
+
+export interface WorkspaceControllerView extends WorkspaceSessionState {
+  session: WorkspaceSession;
+  turns: TurnOperations;
+  storageStatus: StorageStatus;
+  sheet: WorkspaceSheet;
+  navTab: ViewTabId;
+  tabs: readonly ViewTab[];
+  railMode: RailMode;
+  listTucked: boolean;
+  activeBoardId: string;
+  libraryBoard: LibraryBoardState;
+  shownConversations: Workspace[];
+  activeConversation: Workspace | null;
+  activeParticipantId: string;
+  activeItems: BoardItem[];
+  modelFor(workspaceId: string): string;
+  composerText: string;
+  setComposerText(text: string): void;
+  setNavTab(tab: ViewTabId): void;
+  setRailMode(mode: RailMode): void;
+  toggleListTucked(): void;
+  setActiveBoardId(boardId: string): void;
+  setActiveWorkspaceId(workspaceId: string): void;
+  openSettings(): void;
+  closeSettings(): void;
+  toggleSettings(): void;
+  closeDetails(): void;
+  toggleDetails(workspaceId: string): void;
+  exportBackup(): void;
+  restoreBackup(file: BackupSource): Promise<RestoreResult>;
+}
+
+export function useWorkspaceController(initialItems: readonly BoardItem[]): WorkspaceControllerView {
+  const profile = useCapabilityProfile();
+  const policy = profile.store;
+  const { activeMode } = useExperience();
+  const personaState = usePersonas();
+  const [, rerender] = useReducer((count: number) => count + 1, 0);
+
+  const turnsRef = useRef<TurnOperations | null>(null);
+  const [session] = useState(() =>
+    createWorkspaceSession({
+      initialItems,
+      cached: cachedBoardSnapshot(policy),
+      port: snapshotPortFor(policy),
+      timers: systemTimers,
+      cancelledTurnIds: () => turnsRef.current?.state.cancelledTurnIds ?? noCancelledTurns,
+      onSaveError: (error) => console.error(boardSaveFailedLine, error),
+    }),
+  );
+  const state = useSyncExternalStore(session.subscribe, session.getState, session.getState);
+
+  const storageStatus = useSyncExternalStore(
+    useCallback((notify: () => void) => subscribeStorageStatus(policy, () => notify()), [policy]),
+    () => getStorageStatus(policy),
+    () => getStorageStatus(policy),
+  );
+
+  const [sheet, setSheet] = useState<WorkspaceSheet>({ kind: "none" });
+  const [navTab, setNavTab] = useState<ViewTabId>("chat");
+  const [railMode, setRailModeState] = useState<RailMode>(() => readRailMode(pageStorage, currentSearch()));
+  const [listTucked, setListTucked] = useState(() => readListTucked(pageStorage));
+  const [activeBoardId, setActiveBoardId] = useState(() => readActiveBoardId(pageStorage));
+  const [libraryBoard] = useState<LibraryBoardState>({ kind: "rail" });
+  const [conversationModels, setConversationModels] = useState<ReadonlyMap<string, string>>(new Map());
+  const [composerText, setComposerTextState] = useState("");
+
+  const agentsAvailable = activeMode === "developer";
+  const tabs = agentsAvailable ? appTabs : appTabs.slice(0, 2);
+  useEffect(() => {
+    if (!agentsAvailable && navTab === "agents") setNavTab("chat");
+  }, [agentsAvailable, navTab]);
+
+  useEffect(() => writeActiveBoardId(pageStorage, activeBoardId), [activeBoardId]);
+
+  const shownConversations = useMemo(() => conversationsOf(state.workspaces, state.incognito), [state.workspaces, state.incognito]);
+  const activeConversation = shownConversations.find((workspace) => workspace.id === state.activeWorkspaceId) ?? null;
+  const modelFor = useCallback((workspaceId: string) => conversationModels.get(workspaceId) ?? defaultModelId, [conversationModels]);
+
+  // The turn operations read the freshest values through this ref, never a stale render's.
+  const latest = useRef({ modelFor, profile: profileForExperience(profile, activeMode), activeMode, personaState, composerText });
+  latest.current = { modelFor, profile: profileForExperience(profile, activeMode), activeMode, personaState, composerText };
+
+  const storeFor = useCallback(
+    (workspaceId?: string) => storeForWorkspace(policy, workspaceId, [...session.getState().workspaces, session.getState().incognito]),
+    [policy, session],
+  );
+
+  const [turns] = useState<TurnOperations>(() => {
+    const conversationById = (id: string) => {
+      const current = session.getState();
+      return conversationsOf(current.workspaces, current.incognito).find((workspace) => workspace.id === id) ?? null;
+    };
+    return createTurnOperations({
+      items: { get: () => session.getState().items, set: (items) => session.setItems(items) },
+      storeFor: (workspaceId) => storeFor(workspaceId),
+      incognitoStore,
+      conversation: {
+        currentWorkspaceId: () => session.getState().activeWorkspaceId,
+        workspace: conversationById,
+        modelFor: (workspaceId) => latest.current.modelFor(workspaceId),
+        profile: () => latest.current.profile,
+        experience: () => latest.current.activeMode,
+        activePersona: () => activePersona(getPersonaStoreState()),
+        personaForModel,
+      },
+      chat: { transport: () => chatTransport, requestChatReply },
+      view: {
+        pageVisible: () => typeof document === "undefined" || document.visibilityState !== "hidden",
+        clearComposerText: (workspaceId) => {
+          if (workspaceId === session.getState().activeWorkspaceId) setComposerTextState("");
+        },
+      },
+      clock: systemClock,
+      timers: systemTimers,
+      frames: systemFrames,
+      segmenter: wordSegmenter,
+      diagnostics: consoleDiagnostics,
+      randomUUID: () => crypto.randomUUID(),
+      onChange: rerender,
+    });
+  });
+  turnsRef.current = turns;
+
+  const [drafts] = useState<ComposerDraftKeeper>(() =>
+    createComposerDraftKeeper({
+      storeFor: (workspaceId) => storeFor(workspaceId),
+      timers: systemTimers,
+      port: {
+        applyLoadedDraft: (workspaceId, draft) =>
+          setConversationModels((models) => new Map(models).set(workspaceId, normalizeModelId(draft.modelId))),
+        composerText: () => latest.current.composerText,
+        setComposerText: (text) => setComposerTextState(text),
+        currentWorkspaceId: () => session.getState().activeWorkspaceId,
+      },
+      onLoaded: rerender,
+    }),
+  );
+
+  useEffect(() => session.connect(), [session]);
+
+  useEffect(() => {
+    let live = true;
+    void listDefaultWorkspaces(policy).then((defaults) => {
+      if (live) session.mergeDefaultWorkspaces(defaults);
+    });
+    return () => {
+      live = false;
+    };
+  }, [policy, session]);
+
+  useEffect(() => {
+    const flush = () => session.flush();
+    const onVisibility = () => {
+      if (document.visibilityState === "hidden") session.flush();
+    };
+    const onWidgetUpdate = (event: Event) => session.applyWidgetUpdate((event as CustomEvent<unknown>).detail);
+    window.addEventListener("pagehide", flush);
+    window.addEventListener("beforeunload", flush);
+    document.addEventListener("visibilitychange", onVisibility);
+    window.addEventListener(widgetUpdateEvent, onWidgetUpdate);
+    return () => {
+      window.removeEventListener("pagehide", flush);
+      window.removeEventListener("beforeunload", flush);
+      document.removeEventListener("visibilitychange", onVisibility);
+      window.removeEventListener(widgetUpdateEvent, onWidgetUpdate);
+    };
+  }, [session]);
+
+  const activeWorkspaceId = state.activeWorkspaceId;
+  useEffect(() => {
+    const onActivated = (event: Event) => {
+      const detail = (event as CustomEvent<unknown>).detail;
+      const modelId = isPlainObject(detail) && typeof detail.modelId === "string" ? detail.modelId.trim() : "";
+      if (modelId === "") return;
+      setConversationModels((models) => new Map(models).set(activeWorkspaceId, normalizeModelId(modelId)));
+    };
+    window.addEventListener(personaActivatedEvent, onActivated);
+    return () => window.removeEventListener(personaActivatedEvent, onActivated);
+  }, [activeWorkspaceId]);
+
+  // Composer drafts: read once per conversation, kept 240 ms after the last change, saved on exit.
+  const conversationIds = shownConversations.map((workspace) => workspace.id).join("\n");
+  useEffect(() => {
+    void drafts.loadDrafts(conversationIds.split("\n"));
+  }, [conversationIds, drafts]);
+  const activeModel = modelFor(activeWorkspaceId);
+  useEffect(() => {
+    drafts.noteChange({ workspaceId: activeWorkspaceId, text: composerText, modelId: activeModel, attachments: [] });
+  }, [activeModel, activeWorkspaceId, composerText, drafts, drafts.loadCounter]);
+  useEffect(() => drafts.listenForPageExit(window), [drafts]);
+  useEffect(() => () => drafts.dispose(), [drafts]);
+
+  // Replies a closed page left pending or streaming would otherwise hold the composer for good.
+  useEffect(() => {
+    const stored = conversationsOf(session.getState().workspaces, session.getState().incognito)
+      .filter((workspace) => workspace.ephemeral !== true)
+      .map((workspace) => workspace.id);
+    void turns.endInterruptedReplies(stored);
+  }, [session, turns]);
+
+  useEffect(() => {
+    turns.drainSendQueue();
+  });
+  useEffect(() => () => turns.dispose(), [turns]);
+
+  const backupHost = useMemo<BackupHost>(
+    () => ({
+      state: () => session.getState(),
+      apply: (restore) => session.update(restore),
+      download: downloadText,
+      alert: pageAlert,
+      logError: (line, error) => console.error(line, error),
+      now: () => new Date(),
+    }),
+    [session],
+  );
+
+  const activeItems = useMemo(
+    () => state.items.filter((item) => item.workspaceId === activeWorkspaceId && item.isTemplate !== true),
+    [activeWorkspaceId, state.items],
+  );
+
+  return {
+    ...state,
+    session,
+    turns,
+    storageStatus,
+    sheet,
+    navTab,
+    tabs,
+    railMode,
+    listTucked,
+    activeBoardId,
+    libraryBoard,
+    shownConversations,
+    activeConversation,
+    activeParticipantId: activeParticipantId(activeConversation),
+    activeItems,
+    modelFor,
+    composerText,
+    setComposerText: setComposerTextState,
+    setNavTab,
+    setRailMode: (mode) => {
+      setRailModeState(mode);
+      writeRailMode(pageStorage, mode);
+    },
+    toggleListTucked: () => {
+      const next = !listTucked;
+      setListTucked(next);
+      writeListTucked(pageStorage, next);
+    },
+    setActiveBoardId,
+    setActiveWorkspaceId: (workspaceId) => session.update({ activeWorkspaceId: workspaceId }),
+    openSettings: () => setSheet({ kind: "settings" }),
+    closeSettings: () => setSheet(closedSettings),
+    toggleSettings: () => setSheet(toggledSettings),
+    closeDetails: () => setSheet(closedDetails),
+    toggleDetails: (workspaceId) => setSheet((current) => toggledDetails(current, workspaceId)),
+    exportBackup: () => writeBackup(backupHost),
+    restoreBackup: (file) => readBackup(file, backupHost),
+  };
+}
