@@ -77,6 +77,7 @@ export function participantNamePattern(name: string): RegExp {
 interface NameEntry {
   name: string;
   safeIdentifier: string | null;
+  pattern: RegExp;
 }
 
 function participantNames(options: DeidentifyOptions): NameEntry[] {
@@ -86,10 +87,10 @@ function participantNames(options: DeidentifyOptions): NameEntry[] {
     const safe = typeof participant.safeIdentifier === "string" ? participant.safeIdentifier.trim() : "";
     const safeIdentifier = safe === "" ? null : safe;
     const canonical = typeof participant.canonicalName === "string" ? participant.canonicalName.trim() : "";
-    if (canonical !== "") names.push({ name: canonical, safeIdentifier });
+    if (canonical !== "") names.push({ name: canonical, safeIdentifier, pattern: participantNamePattern(canonical) });
     if (options.redactNicknames && typeof participant.nickname === "string") {
       const nickname = participant.nickname.trim();
-      if (nickname !== "") names.push({ name: nickname, safeIdentifier });
+      if (nickname !== "") names.push({ name: nickname, safeIdentifier, pattern: participantNamePattern(nickname) });
     }
   }
   // Array.prototype.sort is stable, so names of equal length keep participant order.
@@ -142,6 +143,10 @@ export function deidentify(
   options: DeidentifyOptions,
   redactions: readonly Redaction[] = [],
 ): DeidentifyResult {
+  return deidentifyWithNames(text, participantNames(options), redactions);
+}
+
+function deidentifyWithNames(text: string, names: readonly NameEntry[], redactions: readonly Redaction[]): DeidentifyResult {
   const list: Redaction[] = [...redactions];
   const lookup = new Map<string, string>();
   const counters = new Map<string, number>();
@@ -164,8 +169,8 @@ export function deidentify(
   };
 
   let current = typeof text === "string" ? text : "";
-  for (const entry of participantNames(options)) {
-    current = current.replace(participantNamePattern(entry.name), (occurrence) => {
+  for (const entry of names) {
+    current = current.replace(entry.pattern, (occurrence) => {
       if (entry.safeIdentifier === null) return issue(occurrence, "participant-name");
       const key = occurrence.toLowerCase();
       if (!lookup.has(key)) {
@@ -188,9 +193,11 @@ export function deidentifyAll(
   messages: readonly ChatMessage[],
   options: DeidentifyOptions,
 ): { messages: ChatMessage[]; redactions: Redaction[] } {
+  // The messages of one request share their names, so those are compiled once.
+  const names = participantNames(options);
   let redactions: Redaction[] = [];
   const out = messages.map((message) => {
-    const result = deidentify(message.content, options, redactions);
+    const result = deidentifyWithNames(message.content, names, redactions);
     redactions = result.redactions;
     return { ...message, content: result.text };
   });
