@@ -1,0 +1,113 @@
+import type { Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { launchChromium, watchPageFaults, type LaunchedBrowser } from "./support/browser";
+import { serveBuild, type ServedBuild } from "./support/server";
+
+let served: ServedBuild;
+let browser: LaunchedBrowser;
+
+beforeAll(async () => {
+  served = await serveBuild();
+  browser = await launchChromium();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await served?.close();
+});
+
+async function openWorkspace(): Promise<{ page: Page; faults: Awaited<ReturnType<typeof watchPageFaults>> }> {
+  const page = await browser.newPage();
+  const faults = await watchPageFaults(page);
+  await page.goto(served.origin + "/");
+  await page.waitForSelector('[data-workspace-controller][data-active-workspace="ws-prattlewick"]');
+  return { page, faults };
+}
+
+// Cards and widgets change items only through this event; here it moves a seed widget into the
+// home conversation with a new text, so the conversation view shows it.
+function editItem(page: Page, content: string): Promise<void> {
+  return page.evaluate((text) => {
+    window.dispatchEvent(
+      new CustomEvent("prattlewick:widget-update", {
+        detail: { id: "widget-notepad", patch: { workspaceId: "ws-prattlewick", content: text } },
+      }),
+    );
+  }, content);
+}
+
+// The version of the board stored on the device, read the way another window would see it.
+function storedBoardVersion(page: Page): Promise<number> {
+  return page.evaluate(
+    () =>
+      new Promise<number>((resolve) => {
+        const request = indexedDB.open("prattlewick-clinical-development");
+        request.onerror = () => resolve(0);
+        request.onsuccess = () => {
+          const database = request.result;
+          try {
+            const read = database.transaction("snapshots", "readonly").objectStore("snapshots").get("active-board");
+            read.onsuccess = () => {
+              database.close();
+              const version: unknown = (read.result as { version?: unknown } | undefined)?.version;
+              resolve(typeof version === "number" ? version : 0);
+            };
+            read.onerror = () => resolve(0);
+          } catch {
+            database.close();
+            resolve(0);
+          }
+        };
+      }),
+  );
+}
+
+async function waitForStoredBoard(page: Page): Promise<void> {
+  await expect.poll(() => storedBoardVersion(page), { timeout: 10_000, interval: 100 }).toBeGreaterThan(0);
+}
+
+const shownItem = (text: string) => `[data-conversation-items] [data-item-id="widget-notepad"]:has-text("${text}")`;
+
+describe("workspace across windows", () => {
+  it("shows an edit made in one window in the other, and keeps it across reloads", async () => {
+    const first = await openWorkspace();
+    // A first start saves the completed board once; a second window opened before that would
+    // rightly replace an edit made meanwhile with its own first board.
+    await waitForStoredBoard(first.page);
+    const second = await openWorkspace();
+
+    await editItem(first.page, "Edited in the first window");
+    await second.page.waitForSelector(shownItem("Edited in the first window"));
+
+    await second.page.reload();
+    await second.page.waitForSelector(shownItem("Edited in the first window"));
+
+    await editItem(second.page, "Edited in the second window");
+    await first.page.waitForSelector(shownItem("Edited in the second window"));
+    await first.page.reload();
+    await first.page.waitForSelector(shownItem("Edited in the second window"));
+
+    for (const { faults } of [first, second]) {
+      expect(faults.errors).toEqual([]);
+      expect(await faults.violations()).toEqual([]);
+    }
+    await first.page.close();
+    await second.page.close();
+  });
+
+  it("saves a change made just before the page closes", async () => {
+    const { page, faults } = await openWorkspace();
+    await waitForStoredBoard(page);
+    const before = await storedBoardVersion(page);
+    await editItem(page, "Written just before closing");
+    await page.waitForSelector(shownItem("Written just before closing"));
+    // Well inside the 700 ms debounce: only the flush on leaving the page can save it.
+    expect(await storedBoardVersion(page)).toBe(before);
+    await page.close({ runBeforeUnload: true });
+
+    const reopened = await openWorkspace();
+    await reopened.page.waitForSelector(shownItem("Written just before closing"));
+    expect(faults.errors).toEqual([]);
+    await reopened.page.close();
+  });
+});
