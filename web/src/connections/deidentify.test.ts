@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import fc from "fast-check";
 import type { Redaction } from "./chatTypes";
 import {
@@ -6,6 +6,7 @@ import {
   deidentifyAll,
   parseMentions,
   participantDisplayName,
+  randomBlockId,
   reidentify,
   replaceEmailAddresses,
   searchParticipants,
@@ -291,6 +292,18 @@ describe("mentions and participant search", () => {
     const parsed = parseMentions(text, participants);
     expect(parsed.map((block) => [block.type, block.type === "mention" ? block.participantId : block.type === "text" ? block.text : ""])).toEqual(blocks);
     expect(new Set(parsed.map((block) => block.id)).size).toBe(parsed.length);
+  });
+
+  it("makes UUIDs without randomUUID, as outside a secure context", () => {
+    const real = globalThis.crypto;
+    vi.stubGlobal("crypto", { getRandomValues: (bytes: Uint8Array) => real.getRandomValues(bytes) });
+    try {
+      const ids = [randomBlockId(), randomBlockId()];
+      for (const id of ids) expect(id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+      expect(ids[0]).not.toBe(ids[1]);
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 
   it("keeps the whole text without participants", () => {
