@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
+import type { BoardItem, Workspace } from "../boards/boardRecords";
 import type { QuestionAnswer } from "./inquiryTypes";
 import {
   clipWithEllipsis,
@@ -85,6 +86,17 @@ describe("drafting a template", () => {
       ["Tags", "text", "a, 2"],
     ]);
     expect(draft.candidateParameters[2].id).toBe(templateHashId("skill-param", "chat-2-run-1-patientId"));
+  });
+
+  it("drafts from stored board items and skips malformed tool runs' fields", () => {
+    const workspace: Workspace = { id: "chat-4", name: "Stored" };
+    const items: BoardItem[] = [
+      { id: "a", type: "text", workspaceId: "chat-4", sequence: 1, toolRun: { id: 7, toolId: "notes.read", sanitizedArguments: [1, 2] } },
+      { id: "b", type: "text", workspaceId: "chat-4", sequence: 2, approval: { targetLabel: 3 } },
+    ];
+    const draft = draftSkillTemplate(workspace, items);
+    expect(draft.steps).toEqual(["Run notes.read", "Confirm:"]);
+    expect(draft.candidateParameters).toHaveLength(2);
   });
 
   it("asks one question per parameter and saves the answers", () => {

@@ -18,8 +18,37 @@ export interface SkillTemplateItem {
   authorRole?: string;
   content?: string;
   blocks?: readonly { type: string; text?: string }[];
-  toolRun?: { id: string; toolId: string; purpose?: string; sanitizedArguments?: Record<string, unknown> };
-  approval?: { targetLabel?: string };
+  toolRun?: Record<string, unknown>;
+  approval?: Record<string, unknown>;
+}
+
+interface ToolRunFields {
+  id: string;
+  toolId: string;
+  purpose: string;
+  sanitizedArguments: Record<string, unknown>;
+}
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+// Tool runs come from stored items; read only the fields drafting needs, with safe defaults.
+function toolRunOf(item: SkillTemplateItem): ToolRunFields | null {
+  const run = item.toolRun;
+  if (!isRecord(run)) return null;
+  return {
+    id: typeof run.id === "string" ? run.id : "",
+    toolId: typeof run.toolId === "string" ? run.toolId : "",
+    purpose: typeof run.purpose === "string" ? run.purpose : "",
+    sanitizedArguments: isRecord(run.sanitizedArguments) ? run.sanitizedArguments : {},
+  };
+}
+
+function approvalLabelOf(item: SkillTemplateItem): string | null {
+  const approval = item.approval;
+  if (!isRecord(approval)) return null;
+  return typeof approval.targetLabel === "string" ? approval.targetLabel : "";
 }
 
 export interface SkillTemplateWorkspace {
@@ -98,11 +127,10 @@ function isAssistantText(item: SkillTemplateItem): boolean {
 }
 
 function stepOf(item: SkillTemplateItem): string | null {
-  if (item.toolRun) {
-    const purpose = typeof item.toolRun.purpose === "string" && item.toolRun.purpose !== "" ? `: ${item.toolRun.purpose}` : "";
-    return `Run ${item.toolRun.toolId}${purpose}`;
-  }
-  if (item.approval) return `Confirm: ${item.approval.targetLabel ?? ""}`;
+  const run = toolRunOf(item);
+  if (run) return `Run ${run.toolId}${run.purpose !== "" ? `: ${run.purpose}` : ""}`;
+  const approvalLabel = approvalLabelOf(item);
+  if (approvalLabel !== null) return `Confirm: ${approvalLabel}`;
   if (isAssistantText(item)) {
     const sentence = firstSentence(textContent(item));
     return sentence === "" ? null : `Respond: ${sentence}`;
@@ -151,19 +179,20 @@ export function draftSkillTemplate(workspace: SkillTemplateWorkspace, items: rea
       label: "Confirm before each step runs",
       kind: "single",
       options: yesNo.map((option) => ({ ...option })),
-      fixedValue: ordered.some((item) => item.approval) ? "Yes" : "No",
+      fixedValue: ordered.some((item) => approvalLabelOf(item) !== null) ? "Yes" : "No",
     },
   ];
   const labels = new Set(parameters.map((parameter) => parameter.label));
   let drawn = 0;
   for (const item of ordered) {
-    if (!item.toolRun || drawn >= argumentParameters) continue;
-    for (const [argument, value] of Object.entries(item.toolRun.sanitizedArguments ?? {})) {
+    const run = toolRunOf(item);
+    if (!run || drawn >= argumentParameters) continue;
+    for (const [argument, value] of Object.entries(run.sanitizedArguments)) {
       if (drawn >= argumentParameters) break;
       const label = humanizeArgumentName(argument);
       if (labels.has(label)) continue;
       labels.add(label);
-      parameters.push(argumentParameter(templateHashId("skill-param", `${workspace.id}-${item.toolRun.id}-${argument}`), label, value));
+      parameters.push(argumentParameter(templateHashId("skill-param", `${workspace.id}-${run.id}-${argument}`), label, value));
       drawn += 1;
     }
   }
