@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import "fake-indexeddb/auto";
-import { act, cleanup, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { BoardItem, BoardSnapshot } from "../boards/boardRecords";
 
@@ -180,5 +180,34 @@ describe("WorkspaceController", () => {
     await dispatch(personaActivatedEvent, { personaId: "p", modelId: "claude_eu" });
     await dispatch(personaActivatedEvent, { personaId: "p", modelId: "" });
     expect(document.querySelector<HTMLElement>("form[data-model]")?.dataset.model).toBe("claude_eu");
+  });
+
+  it("keeps each conversation's unsent text when switching between conversations", async () => {
+    await mount();
+    const composer = () => screen.getByLabelText<HTMLTextAreaElement>("Message");
+    fireEvent.change(composer(), { target: { value: "Draft for the home conversation" } });
+    fireEvent.click(screen.getByRole("button", { name: "Incognito" }));
+    expect(workspaceRoot().dataset.activeWorkspace).toBe("chat-incognito");
+    expect(composer().value).toBe("");
+    fireEvent.click(screen.getByRole("button", { name: "New conversation" }));
+    expect(composer().value).toBe("Draft for the home conversation");
+  });
+
+  it("sends from the composer into the active conversation and sweeps the turn to stored with the next save", async () => {
+    const fetchMock = vi.spyOn(globalThis, "fetch").mockRejectedValue(new TypeError("Failed to fetch"));
+    await mount();
+    const composer = screen.getByLabelText<HTMLTextAreaElement>("Message");
+    fireEvent.change(composer, { target: { value: "Any red flags in this headache?" } });
+    fireEvent.keyDown(composer, { key: "Enter" });
+    expect(composer.value).toBe("");
+    const sent = () => document.querySelector<HTMLElement>('[data-item-id^="turn-local-"]');
+    expect(sent()?.textContent).toContain("Any red flags in this headache?");
+    expect(sent()?.dataset.lifecycle).toBe("queued");
+    // The reply's own changes restart the debounce; the save follows 700 ms after the last one.
+    await advance(5_000);
+    expect(fake.saves[0].items.some((item) => item.content === "Any red flags in this headache?")).toBe(true);
+    expect(sent()?.dataset.lifecycle).toBe("stored");
+    expect(fetchMock).toHaveBeenCalled();
+    fetchMock.mockRestore();
   });
 });

@@ -70,17 +70,21 @@ function currentSearch(): string {
 
 const noCancelledTurns: ReadonlySet<string> = new Set();
 
-export interface WorkspaceControllerView extends WorkspaceSessionState {
-  session: WorkspaceSession;
-  turns: TurnOperations;
+/** The state the controller holds; the view, selection and focus state of later parts joins it. */
+export interface WorkspaceControllerState extends WorkspaceSessionState {
   storageStatus: StorageStatus;
   sheet: WorkspaceSheet;
   navTab: ViewTabId;
-  tabs: readonly ViewTab[];
   railMode: RailMode;
   listTucked: boolean;
   activeBoardId: string;
   libraryBoard: LibraryBoardState;
+}
+
+export interface WorkspaceControllerView extends WorkspaceControllerState {
+  session: WorkspaceSession;
+  turns: TurnOperations;
+  tabs: readonly ViewTab[];
   shownConversations: Workspace[];
   activeConversation: Workspace | null;
   activeParticipantId: string;
@@ -222,9 +226,9 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
   }, [policy, session]);
 
   useEffect(() => {
-    const flush = () => session.flush();
+    const flush = () => session.flushSnapshotSave();
     const onVisibility = () => {
-      if (document.visibilityState === "hidden") session.flush();
+      if (document.visibilityState === "hidden") session.flushSnapshotSave();
     };
     const onWidgetUpdate = (event: Event) => session.applyWidgetUpdate((event as CustomEvent<unknown>).detail);
     window.addEventListener("pagehide", flush);
@@ -323,7 +327,15 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
       writeListTucked(pageStorage, next);
     },
     setActiveBoardId,
-    setActiveWorkspaceId: (workspaceId) => session.update({ activeWorkspaceId: workspaceId }),
+    setActiveWorkspaceId: (workspaceId) => {
+      const leaving = session.getState().activeWorkspaceId;
+      session.update({ activeWorkspaceId: workspaceId });
+      const arrived = session.getState().activeWorkspaceId;
+      if (arrived === leaving) return;
+      // Each conversation keeps its own unsent text: the one left is saved at once.
+      drafts.saveNow({ workspaceId: leaving, text: composerText, modelId: modelFor(leaving), attachments: [] });
+      setComposerTextState(drafts.draftTexts.get(arrived) ?? "");
+    },
     openSettings: () => setSheet({ kind: "settings" }),
     closeSettings: () => setSheet(closedSettings),
     toggleSettings: () => setSheet(toggledSettings),

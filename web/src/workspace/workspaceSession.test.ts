@@ -50,10 +50,10 @@ describe("debounced snapshot save", () => {
 
   it("saves at once on a flush while a change waits, and not at all when none waits", async () => {
     const { session, store } = settledSession();
-    session.flush();
+    session.flushSnapshotSave();
     expect(store.saves).toHaveLength(0);
     session.setItems((items) => [...items, boardItem("note-2")]);
-    session.flush();
+    session.flushSnapshotSave();
     expect(store.saves.map((saved) => saved.items.map((item) => item.id))).toEqual([["note-1", "note-2"]]);
     await vi.advanceTimersByTimeAsync(10_000);
     expect(store.saves).toHaveLength(1);
@@ -191,7 +191,7 @@ describe("snapshots from other windows", () => {
       items: [...state.items, boardItem("mine-secret", { workspaceId: "chat-incognito" })],
       activeWorkspaceId: "chat-incognito",
     }));
-    session.flush();
+    session.flushSnapshotSave();
     store.receive(received);
     const state = session.getState();
     expect(state.items.map((item) => item.id)).toEqual(["theirs", "mine-secret"]);
@@ -213,7 +213,7 @@ describe("snapshots from other windows", () => {
     store.receive(received);
     await vi.advanceTimersByTimeAsync(10_000);
     expect(store.saves).toHaveLength(0);
-    session.flush();
+    session.flushSnapshotSave();
     expect(store.saves.map((saved) => saved.items.map((item) => item.id))).toEqual([["theirs"]]);
   });
 

@@ -60,7 +60,8 @@ export interface WorkspaceSession {
   latestSnapshot(): WorkspaceSnapshotState;
   /** True while a change waits for its save. */
   savePending(): boolean;
-  flush(): void;
+  /** Saves at once when a change waits for its save; otherwise does nothing. */
+  flushSnapshotSave(): void;
   /** Subscribes to other windows' snapshots; returns the disconnection (which flushes). */
   connect(): () => void;
 }
@@ -104,7 +105,7 @@ export function createWorkspaceSession(options: WorkspaceSessionOptions): Worksp
       return { ok: false, version: 0 };
     });
 
-  const scheduleSave = () => {
+  const scheduleSnapshotSave = () => {
     if (skipNext) {
       // A received snapshot is never written back; a change it replaced stays pending for a flush.
       skipNext = false;
@@ -150,13 +151,13 @@ export function createWorkspaceSession(options: WorkspaceSessionOptions): Worksp
       next.groupingMode !== state.groupingMode;
     state = next;
     notify();
-    if (persistedChanged) scheduleSave();
+    if (persistedChanged) scheduleSnapshotSave();
   };
 
   const setItems = (next: BoardItem[] | ((items: BoardItem[]) => BoardItem[])) =>
     update((current) => ({ items: typeof next === "function" ? next(current.items) : next }));
 
-  const flush = () => {
+  const flushSnapshotSave = () => {
     if (!pending) return;
     pending = false;
     cancelTimer();
@@ -189,11 +190,11 @@ export function createWorkspaceSession(options: WorkspaceSessionOptions): Worksp
     },
     latestSnapshot,
     savePending: () => pending,
-    flush,
+    flushSnapshotSave,
     connect() {
       const unsubscribe = port.subscribe(applyExternal);
       return () => {
-        flush();
+        flushSnapshotSave();
         unsubscribe();
         cancelTimer();
       };
