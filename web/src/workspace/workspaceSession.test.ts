@@ -1,7 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { defaultWorkspaces, homeConversationWorkspace, type BoardSnapshot, type Workspace } from "../boards/boardRecords";
+import { MemoryStore } from "../store/memoryStore";
+import { systemTimers } from "../turns/ports";
 import { boardItem, sessionWith } from "./testSupport";
-import { snapshotSaveDelayMs } from "./workspaceSession";
+import { createWorkspaceSession, snapshotSaveDelayMs } from "./workspaceSession";
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -112,6 +114,37 @@ describe("debounced snapshot save", () => {
     expect(store.saves[1].items.map((item) => item.lifecycle)).toEqual([final, "cancelled", "stored"]);
     await vi.advanceTimersByTimeAsync(10_000);
     expect(store.saves).toHaveLength(2);
+  });
+});
+
+describe("a store that hears its own saves", () => {
+  it("takes each echo without writing it back and settles after the lifecycle save", async () => {
+    const store = new MemoryStore();
+    const save = vi.spyOn(store, "saveSnapshot");
+    const session = createWorkspaceSession({
+      initialItems: [],
+      cached: allFour,
+      timers: systemTimers,
+      port: {
+        save: (snapshot) => store.saveSnapshot(snapshot),
+        subscribe: (listener) => store.subscribe(listener),
+        updateTurnLifecycle: (id, lifecycle) => store.updateTurnLifecycle(id, lifecycle),
+      },
+    });
+    session.connect();
+    session.update({
+      items: [
+        boardItem("turn-1", { workspaceId: "ws-prattlewick", lifecycle: "queued" }),
+        boardItem("private", { workspaceId: "chat-incognito", lifecycle: "stored" }),
+      ],
+    });
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(save).toHaveBeenCalledTimes(2);
+    expect(session.getState().items.map((item) => [item.id, item.lifecycle])).toEqual([
+      ["turn-1", "stored"],
+      ["private", "stored"],
+    ]);
+    expect((await store.loadSnapshot())?.items.map((item) => item.lifecycle)).toEqual(["stored"]);
   });
 });
 
