@@ -1,0 +1,158 @@
+#include "upstream_stream.hpp"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace veyra::service {
+
+namespace {
+
+using nlohmann::json;
+
+std::optional<std::int64_t> tokenCount(const json& value) {
+    if (!value.is_number()) return std::nullopt;
+    double n = value.get<double>();
+    if (!std::isfinite(n) || n < 0) return std::nullopt;
+    return static_cast<std::int64_t>(std::llround(n));
+}
+
+std::optional<double> cost(const json& usage) {
+    for (auto* name : {"cost", "total_cost", "cost_usd"}) {
+        auto it = usage.find(name);
+        if (it != usage.end() && it->is_number()) {
+            double n = it->get<double>();
+            if (std::isfinite(n) && n >= 0) return n;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<UpstreamItem> UpstreamStreamParser::feed(std::string_view piece) {
+    std::vector<UpstreamItem> out;
+    // CR LF and lone CR both end a line; a CR at the end of a piece may pair with the next LF.
+    for (char c : piece) {
+        if (pendingCr_) {
+            pendingCr_ = false;
+            if (c == '\n') continue;
+        }
+        if (c == '\r') {
+            buffer_.push_back('\n');
+            pendingCr_ = true;
+        } else {
+            buffer_.push_back(c);
+        }
+    }
+    std::size_t start = 0;
+    for (;;) {
+        auto end = buffer_.find("\n\n", start);
+        if (end == std::string::npos) break;
+        decodeBlock(std::string_view(buffer_).substr(start, end - start), out);
+        start = end + 2;
+    }
+    buffer_.erase(0, start);
+    if (buffer_.size() > maxEventBytes_) {
+        buffer_.clear();
+        out.emplace_back(UpstreamProblem{Failure::unreadable});
+    }
+    return out;
+}
+
+void UpstreamStreamParser::decodeBlock(std::string_view block, std::vector<UpstreamItem>& out) {
+    std::string data;
+    bool hasData = false;
+    while (!block.empty()) {
+        auto nl = block.find('\n');
+        std::string_view line = block.substr(0, nl);
+        block = nl == std::string_view::npos ? std::string_view{} : block.substr(nl + 1);
+        if (!line.starts_with("data:")) continue;  // comments, event names, ids, retries
+        line.remove_prefix(5);
+        if (line.starts_with(' ')) line.remove_prefix(1);
+        if (hasData) data.push_back('\n');
+        data.append(line);
+        hasData = true;
+    }
+    if (hasData) decodePayload(data, out);
+}
+
+void UpstreamStreamParser::decodePayload(std::string_view data, std::vector<UpstreamItem>& out) {
+    if (data == "[DONE]") {
+        out.emplace_back(UpstreamDone{});
+        return;
+    }
+    json chunk = json::parse(data, nullptr, false);
+    if (chunk.is_discarded() || !chunk.is_object()) {
+        out.emplace_back(UpstreamProblem{Failure::unreadable});
+        return;
+    }
+    if (chunk.contains("error")) {
+        out.emplace_back(UpstreamProblem{Failure::providerError});
+        return;
+    }
+    if (auto it = chunk.find("model"); it != chunk.end() && it->is_string() && servedModel_.empty())
+        servedModel_ = it->get<std::string>().substr(0, 200);
+    if (auto it = chunk.find("usage"); it != chunk.end() && it->is_object()) {
+        if (auto n = tokenCount(it->value("prompt_tokens", json()))) usage_.inputTokens = n;
+        if (auto n = tokenCount(it->value("completion_tokens", json()))) usage_.outputTokens = n;
+        if (auto c = cost(*it)) usage_.costUsd = c;
+    }
+    auto choices = chunk.find("choices");
+    if (choices == chunk.end()) return;
+    if (!choices->is_array()) {
+        out.emplace_back(UpstreamProblem{Failure::unreadable});
+        return;
+    }
+    if (choices->empty()) return;
+    const json& choice = (*choices)[0];
+    if (!choice.is_object()) {
+        out.emplace_back(UpstreamProblem{Failure::unreadable});
+        return;
+    }
+    if (auto delta = choice.find("delta"); delta != choice.end() && delta->is_object()) {
+        auto content = delta->find("content");
+        if (content != delta->end() && content->is_string()) {
+            auto text = content->get<std::string>();
+            if (!text.empty()) out.emplace_back(UpstreamDelta{std::move(text)});
+        } else if (content != delta->end() && !content->is_null()) {
+            out.emplace_back(UpstreamProblem{Failure::unreadable});
+            return;
+        }
+    }
+    if (auto reason = choice.find("finish_reason"); reason != choice.end() && reason->is_string()) {
+        finished_ = true;
+        if (*reason == "content_filter")
+            out.emplace_back(UpstreamProblem{Failure::contentFiltered});
+    }
+}
+
+std::optional<CompletionSummary> summariseCompletion(std::string_view body) {
+    json answer = json::parse(body, nullptr, false);
+    if (answer.is_discarded() || !answer.is_object()) return std::nullopt;
+    CompletionSummary summary;
+    if (auto it = answer.find("model"); it != answer.end() && it->is_string())
+        summary.model = it->get<std::string>().substr(0, 200);
+    if (auto it = answer.find("choices"); it != answer.end() && it->is_array() && !it->empty())
+        summary.hasChoice = true;
+    return summary;
+}
+
+std::optional<std::vector<std::string>> parseModelList(std::string_view body, std::size_t limit) {
+    json list = json::parse(body, nullptr, false);
+    if (list.is_discarded() || !list.is_object()) return std::nullopt;
+    auto data = list.find("data");
+    if (data == list.end() || !data->is_array()) return std::nullopt;
+    std::vector<std::string> ids;
+    for (auto& entry : *data) {
+        if (ids.size() >= limit) break;
+        if (!entry.is_object()) continue;
+        auto id = entry.find("id");
+        if (id == entry.end() || !id->is_string()) continue;
+        auto text = id->get<std::string>();
+        if (text.empty() || text.size() > 256) continue;
+        ids.push_back(std::move(text));
+    }
+    return ids;
+}
+
+}  // namespace veyra::service

@@ -1,0 +1,330 @@
+// A stand-in for an OpenAI-compatible provider or local runtime, on plain HTTP loopback.
+// The last user message picks the behaviour ("scenario:..."); GET /__stats tells what it saw.
+#include <sys/resource.h>
+
+#include <boost/asio.hpp>
+#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace veyra::service::fake {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+using nlohmann::json;
+using namespace net::experimental::awaitable_operators;
+constexpr auto tuple = net::as_tuple(net::use_awaitable);
+
+struct Stats {
+    int chatRequests = 0;
+    int cancelled = 0;
+    int active = 0;
+    std::string lastAuthorization;
+    std::string lastModel;
+    std::string lastPath;
+    json lastBody;
+};
+
+struct Settings {
+    std::vector<std::string> models{"gpt-oss:20b", "llama3.2:3b"};
+    unsigned modelsStatus = 200;
+};
+
+Stats stats;
+Settings settings;
+
+std::string chunkJson(const json& payload) { return "data: " + payload.dump() + "\n\n"; }
+
+json deltaChunk(const std::string& model, const std::string& text) {
+    return {{"id", "chatcmpl-fake"},
+            {"object", "chat.completion.chunk"},
+            {"model", model},
+            {"choices",
+             json::array(
+                 {{{"index", 0}, {"delta", {{"content", text}}}, {"finish_reason", nullptr}}})}};
+}
+
+json finishChunk(const std::string& model, const std::string& reason) {
+    return {{"id", "chatcmpl-fake"},
+            {"model", model},
+            {"choices",
+             json::array({{{"index", 0}, {"delta", json::object()}, {"finish_reason", reason}}})}};
+}
+
+json usageChunk(const std::string& model, int prompt, int completion) {
+    return {{"id", "chatcmpl-fake"},
+            {"model", model},
+            {"choices", json::array()},
+            {"usage",
+             {{"prompt_tokens", prompt}, {"completion_tokens", completion}, {"cost", 0.00042}}}};
+}
+
+// JSON built outside coroutines: g++ 12 mishandles braced literals inside them.
+json statsJson() {
+    return {{"chatRequests", stats.chatRequests},
+            {"cancelled", stats.cancelled},
+            {"active", stats.active},
+            {"lastAuthorization", stats.lastAuthorization},
+            {"lastModel", stats.lastModel},
+            {"lastPath", stats.lastPath},
+            {"lastBody", stats.lastBody}};
+}
+
+json modelsJson() {
+    json data = json::array();
+    for (auto& m : settings.models) data.push_back({{"id", m}, {"object", "model"}});
+    return {{"object", "list"}, {"data", data}};
+}
+
+json errorJson(const std::string& message) { return {{"error", {{"message", message}}}}; }
+
+json completionJson(const std::string& served) {
+    return {{"model", served},
+            {"choices", json::array({{{"message", {{"role", "assistant"}, {"content", "ok"}}}}})}};
+}
+
+std::string lastUserText(const json& body) {
+    std::string text;
+    if (body.contains("messages") && body["messages"].is_array())
+        for (auto& m : body["messages"])
+            if (m.is_object() && m.value("role", "") == "user" && m.contains("content") &&
+                m["content"].is_string())
+                text = m["content"].get<std::string>();
+    return text;
+}
+
+// Waits for the peer to close (or the time to pass); true when it closed.
+net::awaitable<bool> waitForClose(tcp::socket& socket, std::chrono::milliseconds limit) {
+    net::steady_timer timer(co_await net::this_coro::executor, limit);
+    char scratch[256];
+    for (;;) {
+        auto result = co_await (socket.async_read_some(net::buffer(scratch), tuple) ||
+                                timer.async_wait(tuple));
+        if (result.index() == 1) co_return false;
+        auto [ec, n] = std::get<0>(result);
+        if (ec) co_return true;
+    }
+}
+
+class Exchange {
+  public:
+    Exchange(tcp::socket& socket) : socket_(socket) {}
+
+    net::awaitable<bool> head() {
+        http::response<http::empty_body> response{http::status::ok, 11};
+        response.set(http::field::content_type, "text/event-stream");
+        response.chunked(true);
+        response.keep_alive(false);
+        http::response_serializer<http::empty_body> serializer{response};
+        auto [ec, n] = co_await http::async_write_header(socket_, serializer, tuple);
+        co_return !ec;
+    }
+    net::awaitable<bool> send(const std::string& text) {
+        auto [ec, n] =
+            co_await net::async_write(socket_, http::make_chunk(net::buffer(text)), tuple);
+        co_return !ec;
+    }
+    net::awaitable<void> end() {
+        co_await net::async_write(socket_, http::make_chunk_last(), tuple);
+    }
+
+  private:
+    tcp::socket& socket_;
+};
+
+net::awaitable<void> writeJson(tcp::socket& socket, unsigned status, const json& body) {
+    http::response<http::string_body> response{static_cast<http::status>(status), 11};
+    response.set(http::field::content_type, "application/json");
+    response.body() = body.dump();
+    response.keep_alive(false);
+    response.prepare_payload();
+    co_await http::async_write(socket, response, tuple);
+}
+
+std::int64_t monotonicNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+net::awaitable<void> streamScenario(tcp::socket& socket, const std::string& scenario,
+                                    const std::string& model) {
+    auto executor = co_await net::this_coro::executor;
+    Exchange out(socket);
+    if (scenario == "slow-first") {
+        if (co_await waitForClose(socket, std::chrono::seconds(30))) ++stats.cancelled;
+        co_return;
+    }
+    if (!co_await out.head()) co_return;
+    if (scenario.starts_with("deltas:")) {
+        // deltas:<count>:<interval ms>; each delta carries its send time for latency figures.
+        int count = 0, interval = 0;
+        std::sscanf(scenario.c_str(), "deltas:%d:%d", &count, &interval);
+        net::steady_timer timer(executor);
+        auto next = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i) {
+            if (interval > 0) {
+                next += std::chrono::milliseconds(interval);
+                timer.expires_at(next);
+                co_await timer.async_wait(tuple);
+            }
+            if (!co_await out.send(
+                    chunkJson(deltaChunk(model, std::to_string(monotonicNanos()) + " "))))
+                co_return;
+        }
+        co_await out.send(chunkJson(finishChunk(model, "stop")) +
+                          chunkJson(usageChunk(model, 10, count)) + "data: [DONE]\n\n");
+        co_await out.end();
+        co_return;
+    }
+    if (!co_await out.send(chunkJson(deltaChunk(model, "Hel")))) co_return;
+    if (scenario == "close-mid") {
+        beast::error_code ignored;
+        socket.shutdown(tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+        co_return;
+    }
+    if (scenario == "hold" || scenario == "slow-idle") {
+        if (co_await waitForClose(socket, std::chrono::seconds(30))) ++stats.cancelled;
+        co_return;
+    }
+    if (scenario == "malformed") {
+        co_await out.send("data: {\"choices\": [ oops\n\n");
+        co_await out.end();
+        co_return;
+    }
+    if (scenario == "provider-error") {
+        co_await out.send(chunkJson(errorJson("upstream overloaded")));
+        co_await out.end();
+        co_return;
+    }
+    if (scenario == "content-filter") {
+        co_await out.send(chunkJson(finishChunk(model, "content_filter")) + "data: [DONE]\n\n");
+        co_await out.end();
+        co_return;
+    }
+    // CR LF line ends and comment lines, as some providers send them.
+    co_await out.send(": processing\r\n\r\ndata: " + deltaChunk(model, "lo").dump() + "\r\n\r\n");
+    co_await out.send(chunkJson(deltaChunk(model, " there")));
+    co_await out.send(chunkJson(finishChunk(model, "stop")));
+    if (scenario == "no-done-marker") {
+        co_await out.end();
+        co_return;
+    }
+    co_await out.send(chunkJson(usageChunk(model, 12, 3)) + "data: [DONE]\n\n");
+    co_await out.end();
+}
+
+net::awaitable<void> session(tcp::socket socket) {
+    beast::flat_buffer buffer;
+    http::request<http::string_body> request;
+    auto [ec, n] = co_await http::async_read(socket, buffer, request, tuple);
+    if (ec) co_return;
+    std::string target(request.target());
+    if (request.method() == http::verb::get && target == "/__stats") {
+        co_await writeJson(socket, 200, statsJson());
+        co_return;
+    }
+    if (request.method() == http::verb::get && target.ends_with("/models")) {
+        if (settings.modelsStatus != 200)
+            co_await writeJson(socket, settings.modelsStatus, errorJson("broken"));
+        else
+            co_await writeJson(socket, 200, modelsJson());
+        co_return;
+    }
+    if (request.method() != http::verb::post || !target.ends_with("/chat/completions")) {
+        co_await writeJson(socket, 404, errorJson("not found"));
+        co_return;
+    }
+    json body = json::parse(request.body(), nullptr, false);
+    ++stats.chatRequests;
+    stats.lastAuthorization = std::string(request[http::field::authorization]);
+    stats.lastPath = target;
+    stats.lastBody = body.is_discarded() ? json() : body;
+    std::string model = body.is_object() ? body.value("model", "") : "";
+    stats.lastModel = model;
+    std::string served = "fake-" + model;
+
+    if (stats.lastAuthorization == "Bearer reject-me") {
+        // Like some providers, the error text repeats the key it was given.
+        co_await writeJson(socket, 401,
+                           errorJson("Incorrect API key provided: " + stats.lastAuthorization));
+        co_return;
+    }
+    std::string text = lastUserText(body);
+    std::string scenario = text.starts_with("scenario:") ? text.substr(9) : "";
+    if (scenario.starts_with("status:")) {
+        unsigned status = static_cast<unsigned>(std::stoul(scenario.substr(7)));
+        co_await writeJson(socket, status, errorJson("failure for " + stats.lastAuthorization));
+        co_return;
+    }
+    if (body.is_object() && body.value("stream", false) == false) {
+        co_await writeJson(socket, 200, completionJson(served));
+        co_return;
+    }
+    ++stats.active;
+    co_await streamScenario(socket, scenario, served);
+    --stats.active;
+}
+
+net::awaitable<void> acceptLoop(tcp::acceptor& acceptor) {
+    for (;;) {
+        auto [ec, socket] = co_await acceptor.async_accept(tuple);
+        if (ec) {
+            if (!acceptor.is_open()) co_return;
+            continue;
+        }
+        socket.set_option(tcp::no_delay(true));
+        net::co_spawn(acceptor.get_executor(), session(std::move(socket)), net::detached);
+    }
+}
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, ','))
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
+
+int run(int argc, char** argv) {
+    unsigned short port = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string flag = argv[i], value = argv[i + 1];
+        if (flag == "--port")
+            port = static_cast<unsigned short>(std::stoul(value));
+        else if (flag == "--models")
+            settings.models = splitList(value);
+        else if (flag == "--models-status")
+            settings.modelsStatus = static_cast<unsigned>(std::stoul(value));
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    net::io_context io{1};
+    tcp::acceptor acceptor(io, tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+    net::signal_set stop(io, SIGINT, SIGTERM);
+    stop.async_wait([&](beast::error_code, int) { io.stop(); });
+    net::co_spawn(io, acceptLoop(acceptor), net::detached);
+    std::cout << "fake-upstream listening on 127.0.0.1:" << acceptor.local_endpoint().port()
+              << std::endl;
+    io.run();
+    return 0;
+}
+
+}  // namespace veyra::service::fake
+
+int main(int argc, char** argv) { return veyra::service::fake::run(argc, argv); }

@@ -1,0 +1,329 @@
+// The real service on loopback in front of the fake upstream, spoken to as the page speaks to it.
+#include <gtest/gtest.h>
+
+#include "harness.hpp"
+
+namespace veyra::service::testing {
+namespace {
+
+using nlohmann::json;
+
+const std::string kOrigin = "veyra://localhost";
+const std::string kKey = "sk-test-4f9a1c77e0";
+
+json chatBody(const std::string& text, const std::string& model = "gemini_eu") {
+    return {{"modelId", model},
+            {"requestId", "req-test1"},
+            {"messages",
+             {{{"role", "system"}, {"content", "Be brief."}},
+              {{"role", "user"}, {"content", text}, {"turnId", "turn-local-1"}}}}};
+}
+
+Headers pageHeaders(const std::string& key = kKey) {
+    return {{"origin", kOrigin}, {"x-veyra-experience", "doctor"}, {"x-veyra-key-eden", key}};
+}
+
+std::string deltaText(const StreamResult& result) {
+    std::string text;
+    for (auto& e : result.events)
+        if (e.name == "delta") text += e.data.value("text", "");
+    return text;
+}
+
+class Service : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        stack = startStack({"--first-byte-timeout-ms", "700", "--idle-timeout-ms", "700",
+                            "--lmstudio-program", "/nonexistent/lms"});
+    }
+    Stack stack;
+};
+
+TEST_F(Service, StreamsDeltasThenDoneWithUsage) {
+    auto result = streamChat(stack.servicePort, chatBody("hello"), pageHeaders());
+    EXPECT_EQ(result.head.status, 200u);
+    EXPECT_EQ(result.head.headers["access-control-allow-origin"], kOrigin);
+    EXPECT_TRUE(result.head.headers["content-type"].starts_with("text/event-stream"));
+    ASSERT_EQ(result.events.size(), 4u);
+    EXPECT_EQ(deltaText(result), "Hello there");
+    auto& done = result.events.back();
+    ASSERT_EQ(done.name, "done");
+    EXPECT_EQ(done.data["servedModel"], "fake-vertex/gemini-3.5-flash");
+    EXPECT_EQ(done.data["provider"], "eden");
+    EXPECT_EQ(done.data["requestId"], "req-test1");
+    EXPECT_EQ(done.data["credentialSource"], "caller-supplied");
+    EXPECT_EQ(done.data["usage"],
+              json::parse(R"({"inputTokens":12,"outputTokens":3,"costUsd":0.00042})"));
+
+    auto seen = fakeStats(stack.fakePort);
+    EXPECT_EQ(seen["lastPath"], "/v3/chat/completions");
+    EXPECT_EQ(seen["lastAuthorization"], "Bearer " + kKey);
+    EXPECT_EQ(seen["lastBody"]["model"], "vertex/gemini-3.5-flash");
+    EXPECT_EQ(seen["lastBody"]["stream"], true);
+    EXPECT_FALSE(seen["lastBody"]["messages"][1].contains("turnId"));
+}
+
+struct EndCase {
+    std::string scenario;
+    std::string kind;
+    std::string reasonPart;
+    std::string textBefore;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.scenario; }
+
+class UpstreamEnd : public Service, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(UpstreamEnd, EndsInTheRightEvent) {
+    auto& c = GetParam();
+    auto result = streamChat(stack.servicePort, chatBody("scenario:" + c.scenario), pageHeaders());
+    ASSERT_EQ(result.head.status, 200u);
+    ASSERT_FALSE(result.events.empty());
+    auto& last = result.events.back();
+    ASSERT_EQ(last.name, "error") << last.data.dump();
+    EXPECT_EQ(last.data["kind"], c.kind);
+    auto reason = last.data.value("reason", "");
+    EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << reason;
+    EXPECT_EQ(reason.find(kKey), std::string::npos)
+        << "the upstream's echo of the key reached the page";
+    EXPECT_EQ(deltaText(result), c.textBefore);
+    EXPECT_EQ(result.head.headers["access-control-allow-origin"], kOrigin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpstreamEnd,
+    ::testing::Values(EndCase{"status:401", "refused", "did not accept the key", ""},
+                      EndCase{"status:429", "rate-limited", "limiting requests", ""},
+                      EndCase{"status:400", "bad-request", "could not accept this request", ""},
+                      EndCase{"status:500", "failed", "HTTP 500", ""},
+                      EndCase{"malformed", "failed", "could not read", "Hel"},
+                      EndCase{"close-mid", "failed", "closed the connection", "Hel"},
+                      EndCase{"slow-first", "failed", "did not start answering", ""},
+                      EndCase{"slow-idle", "failed", "stopped sending", "Hel"},
+                      EndCase{"provider-error", "failed", "reported a problem", "Hel"},
+                      EndCase{"content-filter", "refused", "declined", "Hel"}),
+    [](const auto& info) {
+        std::string name = info.param.scenario;
+        for (auto& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST_F(Service, FinishedReplyWithoutDoneMarkerStillCompletes) {
+    auto result = streamChat(stack.servicePort, chatBody("scenario:no-done-marker"), pageHeaders());
+    ASSERT_FALSE(result.events.empty());
+    EXPECT_EQ(result.events.back().name, "done");
+    EXPECT_EQ(deltaText(result), "Hello there");
+}
+
+TEST_F(Service, ClientClosingMidStreamCancelsTheUpstreamRequest) {
+    auto result = streamChat(stack.servicePort, chatBody("scenario:hold"), pageHeaders(), 1);
+    ASSERT_EQ(result.events.size(), 1u);
+    EXPECT_EQ(result.events[0].name, "delta");
+    EXPECT_TRUE(waitUntil([&] { return fakeStats(stack.fakePort)["cancelled"] == 1; },
+                          std::chrono::seconds(5)));
+    EXPECT_EQ(fakeStats(stack.fakePort)["active"], 0);
+}
+
+TEST_F(Service, MissingKeyIsRefusedWithoutCallingTheUpstream) {
+    auto result = streamChat(stack.servicePort, chatBody("hello"), {{"origin", kOrigin}});
+    ASSERT_EQ(result.events.size(), 1u);
+    EXPECT_EQ(result.events[0].name, "error");
+    EXPECT_EQ(result.events[0].data["kind"], "refused");
+    EXPECT_EQ(result.events[0].data["reason"],
+              "Add your Eden AI key in Settings → Connections to use this model.");
+    EXPECT_EQ(fakeStats(stack.fakePort)["chatRequests"], 0);
+}
+
+TEST_F(Service, PreflightAndCorsForAllowedAndRefusedOrigins) {
+    auto allowed = httpsRequest(
+        stack.servicePort, "OPTIONS", "/api/chat",
+        {{"origin", kOrigin},
+         {"access-control-request-method", "POST"},
+         {"access-control-request-headers", "content-type,x-veyra-key-eden,x-veyra-experience"}});
+    EXPECT_EQ(allowed.status, 204u);
+    EXPECT_EQ(allowed.headers["access-control-allow-origin"], kOrigin);
+    EXPECT_EQ(allowed.headers["access-control-allow-headers"],
+              "content-type, x-veyra-key-eden, x-veyra-experience");
+    EXPECT_NE(allowed.headers["access-control-allow-methods"].find("POST"), std::string::npos);
+
+    auto refused = httpsRequest(
+        stack.servicePort, "OPTIONS", "/api/chat",
+        {{"origin", "https://elsewhere.example"}, {"access-control-request-method", "POST"}});
+    EXPECT_EQ(refused.status, 403u);
+    EXPECT_FALSE(refused.headers.contains("access-control-allow-origin"));
+
+    auto chat = httpsRequest(stack.servicePort, "POST", "/api/chat",
+                             {{"origin", "https://elsewhere.example"},
+                              {"content-type", "application/json"},
+                              {"x-veyra-key-eden", kKey}},
+                             chatBody("hello").dump());
+    EXPECT_EQ(chat.status, 403u);
+    EXPECT_FALSE(chat.headers.contains("access-control-allow-origin"));
+    EXPECT_EQ(fakeStats(stack.fakePort)["chatRequests"], 0);
+
+    // Errors carry the header too, so the page can read them.
+    auto missing = httpsRequest(stack.servicePort, "GET", "/api/nothing", {{"origin", kOrigin}});
+    EXPECT_EQ(missing.status, 404u);
+    EXPECT_EQ(missing.headers["access-control-allow-origin"], kOrigin);
+}
+
+TEST_F(Service, ProbeReportsKeysRuntimesAndSelection) {
+    auto bare = httpsRequest(stack.servicePort, "GET", "/api/chat?probe=1", {{"origin", kOrigin}});
+    ASSERT_EQ(bare.status, 200u);
+    EXPECT_EQ(bare.headers["access-control-allow-origin"], kOrigin);
+    auto body = bare.json();
+    EXPECT_EQ(body["credentials"]["source"], "caller-supplied");
+    EXPECT_EQ(body["credentials"]["connections"]["eden"], false);
+    EXPECT_EQ(body["runtimes"]["ollama"]["state"], "ready");
+    EXPECT_EQ(body["runtimes"]["ollama"]["available"], true);
+    EXPECT_EQ(body["runtimes"]["ollama"]["models"][0]["id"], "gpt-oss:20b");
+    EXPECT_EQ(body["runtimes"]["lmstudio"]["state"], "offline");
+    EXPECT_EQ(body["runtimes"]["mlx-native"]["state"], "unsupported");
+    EXPECT_FALSE(body.contains("localSelection"));
+
+    auto keyed = httpsRequest(stack.servicePort, "GET", "/api/chat?probe=1", pageHeaders()).json();
+    EXPECT_EQ(keyed["credentials"]["connections"]["eden"], true);
+    EXPECT_EQ(keyed["credentials"]["connections"]["openai"], false);
+    EXPECT_EQ(keyed.dump().find(kKey), std::string::npos);
+}
+
+TEST_F(Service, ConnectionTestAnswersOkOrAReason) {
+    auto passed = httpsRequest(stack.servicePort, "POST", "/api/chat?test=eden",
+                               {{"origin", kOrigin}, {"x-veyra-key-eden", kKey}});
+    EXPECT_EQ(passed.status, 200u);
+    EXPECT_EQ(passed.json(), json::parse(R"({"ok":true,"model":"fake-qwen/deepseek-v4-flash"})"));
+    EXPECT_EQ(fakeStats(stack.fakePort)["lastBody"]["stream"], false);
+
+    struct Case {
+        std::string target;
+        Headers headers;
+        unsigned status;
+        std::string reasonPart;
+    };
+    for (auto& c : std::vector<Case>{
+             {"/api/chat?test=eden",
+              {{"x-veyra-key-eden", "reject-me"}},
+              502,
+              "did not accept the key"},
+             {"/api/chat?test=eden", {}, 400, "Add your Eden AI key"},
+             {"/api/chat?test=nowhere", {}, 404, "does not know this connection"},
+             {"/api/chat?test=lmstudio", {}, 503, "local connection is not running"}}) {
+        auto answer = httpsRequest(stack.servicePort, "POST", c.target, c.headers);
+        EXPECT_EQ(answer.status, c.status) << c.target;
+        auto body = answer.json();
+        EXPECT_EQ(body["ok"], false) << c.target;
+        EXPECT_NE(body.value("reason", "").find(c.reasonPart), std::string::npos) << answer.body;
+        EXPECT_EQ(answer.body.find("reject-me"), std::string::npos);
+    }
+    auto local = httpsRequest(stack.servicePort, "POST", "/api/chat?test=ollama", {}).json();
+    EXPECT_EQ(local, json::parse(R"({"ok":true,"model":"gpt-oss:20b"})"));
+}
+
+TEST_F(Service, LocalModelSelectionIsCheckedAndUsedForLocalChat) {
+    Headers json{{"origin", kOrigin}, {"content-type", "application/json"}};
+    struct Case {
+        std::string body;
+        unsigned status;
+    };
+    for (auto& c : std::vector<Case>{{R"({"connection":"ollama","model":"missing:1b"})", 409},
+                                     {R"({"connection":"lmstudio","model":"x"})", 503},
+                                     {R"({"connection":"eden","model":"x"})", 400},
+                                     {R"({"connection":"ollama","model":""})", 400},
+                                     {"not json", 400}}) {
+        auto answer =
+            httpsRequest(stack.servicePort, "POST", "/api/local-models/select", json, c.body);
+        EXPECT_EQ(answer.status, c.status) << c.body;
+        EXPECT_TRUE(answer.json()["error"].is_string()) << c.body;
+    }
+    auto chosen = httpsRequest(stack.servicePort, "POST", "/api/local-models/select", json,
+                               R"({"connection":"ollama","model":"llama3.2:3b"})");
+    EXPECT_EQ(chosen.status, 200u);
+    auto probe = httpsRequest(stack.servicePort, "GET", "/api/chat?probe=1", {}).json();
+    EXPECT_EQ(probe["localSelection"],
+              json::parse(R"({"connection":"ollama","model":"llama3.2:3b"})"));
+    EXPECT_EQ(probe["runtimes"]["ollama"]["model"], "llama3.2:3b");
+
+    auto result =
+        streamChat(stack.servicePort, chatBody("hello", "local_chat"), {{"origin", kOrigin}});
+    ASSERT_FALSE(result.events.empty());
+    EXPECT_EQ(result.events.back().name, "done");
+    EXPECT_EQ(result.events.back().data["provider"], "ollama");
+    EXPECT_EQ(result.events.back().data["credentialSource"], "local-config");
+    EXPECT_EQ(fakeStats(stack.fakePort)["lastModel"], "llama3.2:3b");
+    EXPECT_EQ(fakeStats(stack.fakePort)["lastAuthorization"], "");
+}
+
+TEST_F(Service, RuntimeSetupStartsOnlyFixedProgramsAndRefusesInstalls) {
+    Headers json{{"origin", kOrigin}, {"content-type", "application/json"}};
+    struct Case {
+        std::string body;
+        unsigned status;
+        std::string errorPart;  // empty: success
+    };
+    for (auto& c : std::vector<Case>{{R"({"action":"install-native"})", 403, "download and run"},
+                                     {R"({"action":"restart-native"})", 409, "Apple Silicon"},
+                                     {R"({"action":"launch-lmstudio"})", 409, "not installed"},
+                                     {R"({"action":"/bin/sh -c id"})", 400, "does not know"},
+                                     {R"({"action":"launch-ollama"})", 200, ""}}) {
+        auto answer =
+            httpsRequest(stack.servicePort, "POST", "/api/local-runtimes/setup", json, c.body);
+        EXPECT_EQ(answer.status, c.status) << c.body;
+        EXPECT_EQ(answer.headers["access-control-allow-origin"], kOrigin);
+        if (!c.errorPart.empty()) {
+            EXPECT_NE(answer.json().value("error", "").find(c.errorPart), std::string::npos)
+                << answer.body;
+        }
+    }
+}
+
+TEST_F(Service, RequestsOutsideTheContractAreRefused) {
+    struct Case {
+        std::string method, target, contentType, body;
+        unsigned status;
+    };
+    std::string huge(3 * 1024 * 1024, 'x');
+    for (auto& c : std::vector<Case>{
+             {"POST", "/api/chat", "application/json", "{", 400},
+             {"POST", "/api/chat", "application/json",
+              R"({"modelId":"nope","messages":[{"role":"user","content":"x"}]})", 400},
+             {"POST", "/api/chat", "text/plain", chatBody("x").dump(), 415},
+             {"POST", "/api/chat", "application/json", huge, 413},
+             {"GET", "/api/chat", "", "", 405},
+             {"PUT", "/api/local-models/select", "application/json", "{}", 405},
+             {"GET", "/admin", "", "", 404}}) {
+        Headers headers{{"origin", kOrigin}};
+        if (!c.contentType.empty()) headers.emplace_back("content-type", c.contentType);
+        auto answer = httpsRequest(stack.servicePort, c.method, c.target, headers, c.body);
+        EXPECT_EQ(answer.status, c.status)
+            << c.method << " " << c.target << " " << c.body.substr(0, 40);
+        EXPECT_TRUE(answer.json()["error"].is_string()) << answer.body;
+        EXPECT_EQ(answer.headers["access-control-allow-origin"], kOrigin)
+            << c.method << " " << c.target;
+    }
+    EXPECT_EQ(fakeStats(stack.fakePort)["chatRequests"], 0);
+}
+
+TEST_F(Service, LogHasOneLinePerRequestAndNoKeyOrContent) {
+    streamChat(stack.servicePort, chatBody("a private sentence"), pageHeaders());
+    streamChat(stack.servicePort, chatBody("scenario:status:401"), pageHeaders());
+    httpsRequest(stack.servicePort, "POST", "/api/chat?test=eden", {{"x-veyra-key-eden", kKey}});
+    httpsRequest(stack.servicePort, "POST", "/api/chat?test=eden",
+                 {{"x-veyra-key-eden", "reject-me"}});
+    httpsRequest(stack.servicePort, "GET", "/api/chat?probe=1", pageHeaders());
+    stack.service->stop();
+
+    auto log = readFile(stack.serviceLog);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5) << log;
+    EXPECT_EQ(log.find(kKey), std::string::npos) << log;
+    EXPECT_EQ(log.find("reject-me"), std::string::npos) << log;
+    EXPECT_EQ(log.find("private sentence"), std::string::npos) << log;
+    EXPECT_NE(log.find("request=req-test1 route=chat method=POST model=gemini_eu upstream=eden "
+                       "status=200 outcome=done"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("input_tokens=12 output_tokens=3"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace veyra::service::testing

@@ -1,0 +1,151 @@
+#include "upstream_stream.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "events.hpp"
+
+namespace veyra::service {
+namespace {
+
+std::string describe(const UpstreamItem& item) {
+    if (auto* delta = std::get_if<UpstreamDelta>(&item)) return "delta:" + delta->text;
+    if (std::holds_alternative<UpstreamDone>(item)) return "done";
+    switch (std::get<UpstreamProblem>(item).failure) {
+        case Failure::unreadable:
+            return "unreadable";
+        case Failure::providerError:
+            return "provider-error";
+        case Failure::contentFiltered:
+            return "content-filtered";
+        default:
+            return "other-problem";
+    }
+}
+
+std::string chunk(const std::string& content) {
+    return R"(data: {"model":"m-1","choices":[{"delta":{"content":")" + content +
+           R"("}}]})"
+           "\n\n";
+}
+
+struct StreamCase {
+    std::string name;
+    std::vector<std::string> pieces;
+    std::vector<std::string> items;
+    bool finished = false;
+};
+
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+class UpstreamChunks : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(UpstreamChunks, BecomeItemsInOrder) {
+    const auto& c = GetParam();
+    UpstreamStreamParser parser(256);
+    std::vector<std::string> seen;
+    for (auto& piece : c.pieces)
+        for (auto& item : parser.feed(piece)) seen.push_back(describe(item));
+    EXPECT_EQ(seen, c.items);
+    EXPECT_EQ(parser.finished(), c.finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpstreamChunks,
+    ::testing::Values(
+        StreamCase{"deltas_then_done",
+                   {chunk("Hel") + chunk("lo"), "data: [DONE]\n\n"},
+                   {"delta:Hel", "delta:lo", "done"}},
+        StreamCase{"event_split_across_pieces",
+                   {"da", "ta: {\"choices\":[{\"delta\":{\"content\":\"x\"}}]}\n", "\n"},
+                   {"delta:x"}},
+        StreamCase{"crlf_pair_split_between_pieces", {"data: [DONE]\r", "\n\r\n"}, {"done"}},
+        StreamCase{"comments_and_event_names_ignored",
+                   {": ping\n\nevent: message\n" + chunk("a")},
+                   {"delta:a"}},
+        StreamCase{"data_without_blank_after_colon", {"data:[DONE]\n\n"}, {"done"}},
+        StreamCase{"payload_over_two_data_lines",
+                   {"data: {\"choices\":\ndata: [{\"delta\":{\"content\":\"j\"}}]}\n\n"},
+                   {"delta:j"}},
+        StreamCase{"empty_content_and_role_only_skipped",
+                   {chunk(""), "data: {\"choices\":[{\"delta\":{\"role\":\"assistant\"}}]}\n\n"},
+                   {}},
+        StreamCase{"invalid_json_is_unreadable",
+                   {chunk("ok") + "data: {oops\n\n"},
+                   {"delta:ok", "unreadable"}},
+        StreamCase{"non_object_is_unreadable", {"data: 42\n\n"}, {"unreadable"}},
+        StreamCase{"content_not_text_is_unreadable",
+                   {"data: {\"choices\":[{\"delta\":{\"content\":7}}]}\n\n"},
+                   {"unreadable"}},
+        StreamCase{"error_object_is_provider_error",
+                   {"data: {\"error\":{\"message\":\"overloaded\"}}\n\n"},
+                   {"provider-error"}},
+        StreamCase{"finish_reason_marks_finished",
+                   {"data: {\"choices\":[{\"delta\":{},\"finish_reason\":\"stop\"}]}\n\n"},
+                   {},
+                   true},
+        StreamCase{
+            "content_filter_is_refused",
+            {"data: {\"choices\":[{\"delta\":{},\"finish_reason\":\"content_filter\"}]}\n\n"},
+            {"content-filtered"},
+            true},
+        StreamCase{"unterminated_event_waits", {chunk("a").substr(0, 40)}, {}},
+        StreamCase{"oversized_partial_event_is_unreadable",
+                   {"data: " + std::string(300, 'x')},
+                   {"unreadable"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(UpstreamChunks, KeepFirstModelAndFinalUsage) {
+    UpstreamStreamParser parser;
+    parser.feed(chunk("a"));
+    parser.feed(
+        R"(data: {"model":"other","choices":[],"usage":{"prompt_tokens":12,"completion_tokens":3,"cost":0.5}})"
+        "\n\n");
+    EXPECT_EQ(parser.servedModel(), "m-1");
+    EXPECT_EQ(parser.usage().inputTokens, 12);
+    EXPECT_EQ(parser.usage().outputTokens, 3);
+    EXPECT_DOUBLE_EQ(parser.usage().costUsd.value_or(-1), 0.5);
+}
+
+TEST(UpstreamChunks, DropUsageNumbersThatAreNotCounts) {
+    UpstreamStreamParser parser;
+    parser.feed(
+        R"(data: {"choices":[],"usage":{"prompt_tokens":"12","completion_tokens":-4,"cost":"free"}})"
+        "\n\n");
+    EXPECT_TRUE(parser.usage().empty());
+}
+
+TEST(ReplyEvents, CarryTheFieldsThePageReads) {
+    DoneInfo done{"served", "eden", "req-1", "caller-supplied", {12, std::nullopt, 0.25}};
+    auto text = doneEvent(done);
+    ASSERT_TRUE(text.starts_with("event: done\ndata: "));
+    ASSERT_TRUE(text.ends_with("\n\n"));
+    auto payload = nlohmann::json::parse(text.substr(18));
+    EXPECT_EQ(payload["servedModel"], "served");
+    EXPECT_EQ(payload["provider"], "eden");
+    EXPECT_EQ(payload["requestId"], "req-1");
+    EXPECT_EQ(payload["credentialSource"], "caller-supplied");
+    EXPECT_EQ(payload["usage"]["inputTokens"], 12);
+    EXPECT_FALSE(payload["usage"].contains("outputTokens"));
+
+    EXPECT_EQ(errorEvent({ErrorKind::rateLimited, "Wait."}),
+              "event: error\ndata: {\"kind\":\"rate-limited\",\"reason\":\"Wait.\"}\n\n");
+    // Text with a newline or invalid UTF-8 stays one data line.
+    auto delta = deltaEvent("a\nb\xff");
+    EXPECT_EQ(delta.find('\n', 0), std::string("event: delta").size());
+    EXPECT_EQ(std::count(delta.begin(), delta.end(), '\n'), 3);
+}
+
+TEST(ModelLists, KeepValidIdsUpToTheLimit) {
+    auto ids =
+        parseModelList(R"({"data":[{"id":"a"},{"id":""},{"id":5},"x",{"id":"b"},{"id":"c"}]})", 2);
+    ASSERT_TRUE(ids);
+    EXPECT_EQ(*ids, (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(parseModelList("[]", 5));
+    EXPECT_FALSE(parseModelList(R"({"models":[]})", 5));
+}
+
+}  // namespace
+}  // namespace veyra::service
