@@ -1,27 +1,17 @@
 import { readFile, readdir } from "node:fs/promises";
 import path from "node:path";
 import type { Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { launchChromium, watchPageFaults, type LaunchedBrowser } from "./support/browser";
-import { distRoot, serveBuild, type ServedBuild } from "./support/server";
+import { describe, expect, it } from "vitest";
+import { watchPageFaults } from "./support/browser";
+import { distRoot } from "./support/server";
+import { useTestSession } from "./support/testSession";
 
-let served: ServedBuild;
-let browser: LaunchedBrowser;
-
-beforeAll(async () => {
-  served = await serveBuild();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.close();
-});
+const session = useTestSession();
 
 const placeholderSelector = "#root > div.min-h-screen.bg-surface-canvas:empty";
 
 async function freshPage(): Promise<Page> {
-  return browser.newPage();
+  return session.browser.newPage();
 }
 
 describe("built document shell", () => {
@@ -56,7 +46,7 @@ describe("boot in chromium", () => {
     const requested: string[] = [];
     page.on("request", (request) => requested.push(new URL(request.url()).pathname));
 
-    const response = await page.goto(served.origin + "/");
+    const response = await page.goto(session.origin + "/");
     expect(response?.headers()["content-security-policy"]).toMatch(/script-src 'self' 'sha256-[A-Za-z0-9+/]{43}='/);
     await page.waitForSelector('#root > [data-experience="doctor"]');
 
@@ -94,7 +84,7 @@ describe("boot in chromium", () => {
       await route.fulfill({ response: original, body: probe + (await original.text()) });
     });
 
-    await page.goto(served.origin + "/");
+    await page.goto(session.origin + "/");
     await page.waitForSelector('[data-experience="doctor"]');
     const seen = await page.evaluate(
       () => (globalThis as unknown as { __themeAtFirstModule?: { value: string | null } }).__themeAtFirstModule,
@@ -108,7 +98,7 @@ describe("boot in chromium", () => {
   it("renders nothing below the providers on a path no route matches", async () => {
     const page = await freshPage();
     const faults = await watchPageFaults(page);
-    const response = await page.goto(served.origin + "/no/such/page");
+    const response = await page.goto(session.origin + "/no/such/page");
     expect(response?.status()).toBe(200);
     // The browser router stamps its index into the history entry when it mounts.
     await page.waitForFunction(() => typeof (history.state as { idx?: unknown } | null)?.idx === "number");
@@ -134,7 +124,7 @@ describe("boot in chromium", () => {
       await held.continue();
     });
 
-    await page.goto(served.origin + route);
+    await page.goto(session.origin + route);
     await page.waitForSelector(placeholderSelector);
     const loaded = page.waitForResponse((response) => chunk.test(new URL(response.url()).pathname));
     release();

@@ -4,10 +4,8 @@ import { fetchCatalogueSnapshot, testConnection } from "../src/connections/catal
 import type { FetchLike } from "../src/connections/chatTransport";
 import { setProviderKey } from "../src/connections/providerKeys";
 import type { CatalogueFixtureWindow } from "./fixtures/catalogue/catalogueFixtureApi";
-import { launchChromium, type LaunchedBrowser } from "./support/browser";
-import { buildPage, type BuiltPage } from "./support/pageBuild";
-import { serveBuild, type ServedBuild } from "./support/server";
 import { closedLoopbackOrigin, connectionServiceBuilt, startConnectionService, trustingFetch, type RunningService } from "./support/connectionService";
+import { useTestSession } from "./support/testSession";
 
 const built = connectionServiceBuilt();
 if (!built) console.warn("[prattlewick] The connection service is not built (make service); its catalogue tests are skipped.");
@@ -67,28 +65,25 @@ describe.skipIf(!built)("the catalogue against the real connection service", () 
 });
 
 describe.skipIf(!built)("the page's own requests to the real connection service", () => {
-  let page: BuiltPage;
-  let served: ServedBuild;
+  // The run's certificate is made on the spot; the shell trusts the real one by its own means.
+  const session = useTestSession({
+    entryHtml: "e2e/fixtures/catalogue/index.html",
+    chromiumFlags: ["--ignore-certificate-errors"],
+    setupTimeoutMs: 120_000,
+  });
   let service: RunningService;
-  let browser: LaunchedBrowser;
   let tab: Page;
 
   beforeAll(async () => {
-    page = await buildPage("e2e/fixtures/catalogue/index.html");
-    served = await serveBuild(page.root);
-    service = await startConnectionService({ allowOrigins: [served.origin], extraArgs: ["--credential-source", "caller-supplied"] });
-    // The run's certificate is made on the spot; the shell trusts the real one by its own means.
-    browser = await launchChromium(["--ignore-certificate-errors"]);
-    tab = await browser.newPage();
-    await tab.goto(served.origin + "/");
+    service = await startConnectionService({ allowOrigins: [session.origin], extraArgs: ["--credential-source", "caller-supplied"] });
+    tab = await session.browser.newPage();
+    await tab.goto(session.origin + "/");
     await tab.waitForFunction(() => "catalogueFixture" in window);
   }, 120_000);
 
   afterAll(async () => {
-    await browser?.close();
+    await tab?.close();
     await service?.stop();
-    await served?.close();
-    await page?.remove();
   });
 
   const endpoint = () => `${service.origin}/api/chat?probe=1`;

@@ -1,36 +1,16 @@
 import { mkdir } from "node:fs/promises";
 import path from "node:path";
 import type { Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { launchChromium, watchPageFaults, type LaunchedBrowser } from "./support/browser";
-import { buildPage, type BuiltPage } from "./support/pageBuild";
-import { serveBuild, type ServedBuild } from "./support/server";
+import { describe, expect, it } from "vitest";
+import type { PageFaults } from "./support/browser";
+import { useTestSession } from "./support/testSession";
 
-let built: BuiltPage;
-let served: ServedBuild;
-let browser: LaunchedBrowser;
+const session = useTestSession({ entryHtml: "e2e/fixtures/markdown/index.html", setupTimeoutMs: 120_000 });
 
-beforeAll(async () => {
-  built = await buildPage("e2e/fixtures/markdown/index.html");
-  served = await serveBuild(built.root);
-  browser = await launchChromium();
-}, 120_000);
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.close();
-  await built?.remove();
-});
-
-type Faults = Awaited<ReturnType<typeof watchPageFaults>>;
-
-async function openFixture(options: { scheme?: "light" | "dark"; reducedMotion?: "reduce" | "no-preference" } = {}): Promise<{ page: Page; faults: Faults }> {
-  const page = await browser.newPage();
-  const faults = await watchPageFaults(page);
-  await page.emulateMedia({ colorScheme: options.scheme ?? "light", reducedMotion: options.reducedMotion ?? "no-preference" });
-  await page.goto(served.origin + "/");
-  await page.waitForSelector("html[data-fixture-ready] .pw-md");
-  return { page, faults };
+async function openFixture(options: { scheme?: "light" | "dark"; reducedMotion?: "reduce" | "no-preference" } = {}): Promise<{ page: Page; faults: PageFaults }> {
+  return session.open("html[data-fixture-ready] .pw-md", (page) =>
+    page.emulateMedia({ colorScheme: options.scheme ?? "light", reducedMotion: options.reducedMotion ?? "no-preference" }),
+  );
 }
 
 function show(page: Page, source: string, streaming = false): Promise<void> {
@@ -100,10 +80,10 @@ describe("Markdown message in chromium", () => {
       href: document.querySelector(".pw-md a")?.getAttribute("href") ?? null,
     }));
     expect(seen).toEqual({ bold: 0, images: 0, text: '<b>x</b> <img src=x onerror="window.__ran=1">', href: null });
-    const pagesBefore = browser.context.pages().length;
+    const pagesBefore = session.browser.context.pages().length;
     await page.click(".pw-md a");
     expect(await page.evaluate(() => (window as unknown as { __ran?: number }).__ran ?? null)).toBeNull();
-    expect(browser.context.pages()).toHaveLength(pagesBefore);
+    expect(session.browser.context.pages()).toHaveLength(pagesBefore);
     expect(faults.errors).toEqual([]);
     expect(await faults.violations()).toEqual([]);
     await page.close();
@@ -111,7 +91,7 @@ describe("Markdown message in chromium", () => {
 
   it("copies a code block through the copy button", async () => {
     const { page } = await openFixture();
-    await browser.context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: served.origin });
+    await session.browser.context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: session.origin });
     await show(page, "```\nfirst\nsecond\n```");
     await page.hover(".pw-md-code");
     await page.click("button[aria-label='Copy code to clipboard']");

@@ -1,32 +1,13 @@
 import type { Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { PersonasFixtureWindow } from "./fixtures/personas/personasFixtureApi";
-import { launchChromium, watchPageFaults, type LaunchedBrowser } from "./support/browser";
-import { buildPage, type BuiltPage } from "./support/pageBuild";
-import { serveBuild, type ServedBuild } from "./support/server";
+import type { PageFaults } from "./support/browser";
+import { useTestSession } from "./support/testSession";
 
-let built: BuiltPage;
-let served: ServedBuild;
-let browser: LaunchedBrowser;
+const session = useTestSession({ entryHtml: "e2e/fixtures/personas/index.html", setupTimeoutMs: 120_000 });
 
-beforeAll(async () => {
-  built = await buildPage("e2e/fixtures/personas/index.html");
-  served = await serveBuild(built.root);
-  browser = await launchChromium();
-}, 120_000);
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.close();
-  await built?.remove();
-});
-
-async function openFixture(): Promise<{ page: Page; faults: Awaited<ReturnType<typeof watchPageFaults>> }> {
-  const page = await browser.newPage();
-  const faults = await watchPageFaults(page);
-  await page.goto(served.origin + "/");
-  await page.waitForSelector("#active");
-  return { page, faults };
+function openFixture(): Promise<{ page: Page; faults: PageFaults }> {
+  return session.open("#active");
 }
 
 const personaIds = (page: Page) => page.locator("#personas li").evaluateAll((items) => items.map((item) => item.getAttribute("data-persona-id")));

@@ -1,34 +1,13 @@
 // The on-device store in a real browser: IndexedDB, the snapshot channel between pages, local
 // storage across reloads and the crash-loop guard.
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { FixtureWindow, StoreFixture } from "./fixtures/store/storeFixtureApi";
-import { launchChromium, watchPageFaults, type LaunchedBrowser } from "./support/browser";
-import { buildPage, type BuiltPage } from "./support/pageBuild";
-import { serveBuild, type ServedBuild } from "./support/server";
-
-let built: BuiltPage;
-let served: ServedBuild;
-let browser: LaunchedBrowser;
-
-beforeAll(async () => {
-  built = await buildPage("e2e/fixtures/store/index.html");
-  served = await serveBuild(built.root);
-}, 120_000);
-
-afterAll(async () => {
-  await served?.close();
-  await built?.remove();
-});
+import { watchPageFaults } from "./support/browser";
+import { useTestSession } from "./support/testSession";
 
 // Each test starts on a fresh profile, so nothing is stored.
-beforeEach(async () => {
-  browser = await launchChromium();
-});
-
-afterEach(async () => {
-  await browser?.close();
-});
+const session = useTestSession({ entryHtml: "e2e/fixtures/store/index.html", browserPerTest: true, setupTimeoutMs: 120_000 });
 
 type Call = { [K in keyof StoreFixture]: StoreFixture[K] extends (...args: infer A) => infer R ? (...args: A) => Promise<Awaited<R>> : never };
 
@@ -54,9 +33,9 @@ async function openPage(existing?: Page): Promise<{ page: Page; store: Call; err
   if (page) {
     await page.reload();
   } else {
-    page = await browser.newPage();
+    page = await session.browser.newPage();
     pageErrors.set(page, (await watchPageFaults(page)).errors);
-    await page.goto(served.origin + "/board");
+    await page.goto(session.origin + "/board");
   }
   await page.waitForSelector("html[data-fixture-ready]", { state: "attached" });
   return { page, store: fixtureOf(page), errors: pageErrors.get(page) ?? [] };
@@ -112,8 +91,8 @@ describe("the crash-loop guard", () => {
     expect(await current.store.loadBoardItems()).toEqual(["clinician-note"]);
     expect(await current.store.attempts()).toBe(2);
     const crashed = new Promise<void>((resolve) => page.once("crash", () => resolve()));
-    const session = await browser.context.newCDPSession(page);
-    void session.send("Page.crash").catch(() => undefined);
+    const devtools = await session.browser.context.newCDPSession(page);
+    void devtools.send("Page.crash").catch(() => undefined);
     await crashed;
     await page.close().catch(() => undefined);
 

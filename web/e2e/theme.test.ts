@@ -1,24 +1,14 @@
 import { readFile, readdir } from "node:fs/promises";
 import path from "node:path";
 import type { Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { composedTokenNames } from "../src/ui/designTokens";
 import { themedTokens } from "./fixtures/themedTokens";
-import { launchChromium, watchPageFaults, type LaunchedBrowser } from "./support/browser";
-import { distRoot, serveBuild, type ServedBuild } from "./support/server";
+import { watchPageFaults } from "./support/browser";
+import { distRoot } from "./support/server";
+import { useTestSession } from "./support/testSession";
 
-let served: ServedBuild;
-let browser: LaunchedBrowser;
-
-beforeAll(async () => {
-  served = await serveBuild();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.close();
-});
+const session = useTestSession();
 
 type Scheme = "light" | "dark";
 
@@ -33,9 +23,9 @@ function normalise(value: string): string {
 }
 
 async function openWith(system: Scheme, attribute: string | null): Promise<Page> {
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   await page.emulateMedia({ colorScheme: system });
-  await page.goto(served.origin + "/");
+  await page.goto(session.origin + "/");
   await page.waitForFunction(() => document.styleSheets.length > 0);
   await page.evaluate((value) => {
     if (value === null) document.documentElement.removeAttribute("data-theme");
@@ -153,21 +143,21 @@ describe("fonts", () => {
   });
 
   it("loads the faces in chromium from the page's origin without a policy complaint", async () => {
-    const page = await browser.newPage();
+    const page = await session.browser.newPage();
     const faults = await watchPageFaults(page);
     // The page also probes the connection service; only fonts and style sheets matter here.
     const origins = new Set<string>();
     page.on("request", (request) => {
       if (["font", "stylesheet"].includes(request.resourceType())) origins.add(new URL(request.url()).origin);
     });
-    await page.goto(served.origin + "/");
+    await page.goto(session.origin + "/");
     const loaded = await page.evaluate(async () => {
       const wanted = ['400 16px "Inter"', '700 16px "Inter"', '500 16px "JetBrains Mono"', '300 16px "Fraunces Variable"'];
       const faces = await Promise.all(wanted.map((font) => document.fonts.load(font, "Ab")));
       return faces.map((list) => list.length);
     });
     expect(loaded.every((count) => count > 0)).toBe(true);
-    expect([...origins]).toEqual([served.origin]);
+    expect([...origins]).toEqual([session.origin]);
     expect(await faults.violations()).toEqual([]);
     await page.close();
   });

@@ -1,27 +1,12 @@
 import type { Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { launchChromium, watchPageFaults, type LaunchedBrowser } from "./support/browser";
-import { serveBuild, type ServedBuild } from "./support/server";
+import { describe, expect, it } from "vitest";
+import type { PageFaults } from "./support/browser";
+import { useTestSession } from "./support/testSession";
 
-let served: ServedBuild;
-let browser: LaunchedBrowser;
+const session = useTestSession();
 
-beforeAll(async () => {
-  served = await serveBuild();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.close();
-});
-
-async function openWorkspace(): Promise<{ page: Page; faults: Awaited<ReturnType<typeof watchPageFaults>> }> {
-  const page = await browser.newPage();
-  const faults = await watchPageFaults(page);
-  await page.goto(served.origin + "/");
-  await page.waitForSelector('[data-workspace-controller][data-active-workspace="ws-prattlewick"]');
-  return { page, faults };
+function openWorkspace(): Promise<{ page: Page; faults: PageFaults }> {
+  return session.open('[data-workspace-controller][data-active-workspace="ws-prattlewick"]');
 }
 
 // Cards and widgets change items only through this event; here it moves a seed widget into the

@@ -32,7 +32,9 @@ export async function launchChromium(extraFlags: readonly string[] = []): Promis
 }
 
 // Collects what the page reports as going wrong: uncaught errors and refused content.
-export async function watchPageFaults(page: Page): Promise<{ readonly errors: string[]; violations(): Promise<string[]> }> {
+export type PageFaults = { readonly errors: string[]; violations(): Promise<string[]> };
+
+export async function watchPageFaults(page: Page): Promise<PageFaults> {
   const errors: string[] = [];
   page.on("pageerror", (error) => errors.push(error.message));
   await page.addInitScript(() => {
