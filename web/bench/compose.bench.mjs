@@ -1,29 +1,15 @@
 // Request composition figures: deidentifyAll over a 24,000-token request with 20 participants,
 // and composeRequestContext over a conversation of 5,000 turns.
-import { createServer } from "vite";
-import { fileURLToPath } from "node:url";
-
-const webRoot = fileURLToPath(new URL("..", import.meta.url));
+import { loadWebModules } from "./webModules.mjs";
 
 async function loadModules() {
-  const server = await createServer({
-    root: webRoot,
-    configFile: false,
-    logLevel: "error",
-    appType: "custom",
-    server: { middlewareMode: true, hmr: false, ws: false },
-    optimizeDeps: { noDiscovery: true },
-    define: { __VEYRA_SERVICE_ORIGIN__: JSON.stringify("https://127.0.0.1:8443") },
+  const { context, deidentify, personas, profiles } = await loadWebModules({
+    context: "/src/connections/requestContext.ts",
+    deidentify: "/src/connections/deidentify.ts",
+    personas: "/src/connections/personas.ts",
+    profiles: "/src/entries/capabilityProfiles.ts",
   });
-  try {
-    const context = await server.ssrLoadModule("/src/connections/requestContext.ts");
-    const deidentify = await server.ssrLoadModule("/src/connections/deidentify.ts");
-    const personas = await server.ssrLoadModule("/src/connections/personas.ts");
-    const profiles = await server.ssrLoadModule("/src/entries/capabilityProfiles.ts");
-    return { ...context, ...deidentify, ...personas, ...profiles };
-  } finally {
-    await server.close();
-  }
+  return { ...context, ...deidentify, ...personas, ...profiles };
 }
 
 const first = ["Tessaly", "Jonas", "Renée", "José", "Zoë", "Marta", "Ingrid", "Kofi", "Aiko", "Łukasz"];

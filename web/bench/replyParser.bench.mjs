@@ -1,25 +1,7 @@
 // Throughput of the reply event parser: a 10 MB event stream in 1-byte, 100-byte and 64 KiB chunks.
-import { createServer } from "vite";
-import { fileURLToPath } from "node:url";
+import { loadWebModules } from "./webModules.mjs";
 
-const webRoot = fileURLToPath(new URL("..", import.meta.url));
 const targetBytes = 10 * 1024 * 1024;
-
-async function loadParser() {
-  const server = await createServer({
-    root: webRoot,
-    configFile: false,
-    logLevel: "error",
-    appType: "custom",
-    server: { middlewareMode: true, hmr: false, ws: false },
-    define: { __VEYRA_SERVICE_ORIGIN__: JSON.stringify("https://127.0.0.1:8443") },
-  });
-  try {
-    return await server.ssrLoadModule("/src/connections/replyStream.ts");
-  } finally {
-    await server.close();
-  }
-}
 
 function buildStream() {
   const sentence = "Consider a differential of pneumonia, pulmonary embolism and heart failure — check SpO₂. ";
@@ -55,7 +37,7 @@ function run(replyEventParser, bytes, chunkSize) {
   return { found, seconds };
 }
 
-const { replyEventParser } = await loadParser();
+const { replyEventParser } = (await loadWebModules({ stream: "/src/connections/replyStream.ts" })).stream;
 const { bytes, events } = buildStream();
 console.log(`reply stream: ${(bytes.length / 1048576).toFixed(1)} MiB, ${events} events`);
 for (const [label, size] of [["1 B", 1], ["100 B", 100], ["64 KiB", 65536]]) {

@@ -1,38 +1,12 @@
 // A 20,000-token reply streamed in 1-token deltas through requestAssistantReply into a memory
 // store: paints against animation frames, main-thread time, and the delay from the last delta
 // to the stored turn.
-import { createServer } from "vite";
-import { fileURLToPath } from "node:url";
 import { performance } from "node:perf_hooks";
+import { loadWebModules } from "./webModules.mjs";
 
-const webRoot = fileURLToPath(new URL("..", import.meta.url));
 const tokens = 20_000;
 const tokensPerChunk = 8;
 const frameMs = 1000 / 60;
-
-async function loadModules() {
-  const server = await createServer({
-    root: webRoot,
-    configFile: false,
-    logLevel: "error",
-    appType: "custom",
-    server: { middlewareMode: true, hmr: false, ws: false },
-    define: { __VEYRA_SERVICE_ORIGIN__: JSON.stringify("https://127.0.0.1:8443") },
-  });
-  try {
-    const load = (path) => server.ssrLoadModule(path);
-    return {
-      ops: await load("/src/turns/turnOperations.ts"),
-      memory: await load("/src/store/memoryStore.ts"),
-      chat: await load("/src/connections/chatClient.ts"),
-      personas: await load("/src/connections/personas.ts"),
-      profiles: await load("/src/entries/capabilityProfiles.ts"),
-      words: await load("/src/turns/wordCut.ts"),
-    };
-  } finally {
-    await server.close();
-  }
-}
 
 const vocabulary = ["Consider", "pneumonia,", "pulmonary", "embolism", "and", "heart", "failure;", "check", "SpO₂", "today."];
 
@@ -59,7 +33,14 @@ function replyBody(marks, chunkDelayMs) {
   });
 }
 
-const modules = await loadModules();
+const modules = await loadWebModules({
+  ops: "/src/turns/turnOperations.ts",
+  memory: "/src/store/memoryStore.ts",
+  chat: "/src/connections/chatClient.ts",
+  personas: "/src/connections/personas.ts",
+  profiles: "/src/entries/capabilityProfiles.ts",
+  words: "/src/turns/wordCut.ts",
+});
 
 async function run(label, chunkDelayMs) {
   const { createTurnOperations } = modules.ops;

@@ -1,9 +1,8 @@
 // Streams a 20,000-token reply into MarkdownMessage in headless chromium, one
 // delta per animation frame, and prints the frame costs.
 import path from "node:path";
-import { launchChromium } from "../../e2e/support/browser";
-import { buildPage, webRoot } from "../../e2e/support/pageBuild";
-import { serveBuild } from "../../e2e/support/server";
+import { webRoot } from "../../e2e/support/pageBuild";
+import { startPageSession } from "../../e2e/support/pageSession";
 import type { BenchResult } from "./markdownBench";
 
 const tokenTarget = Number(process.env.MARKDOWN_BENCH_TOKENS ?? 20_000);
@@ -22,18 +21,17 @@ function figures(label: string, values: number[], unit: string, digits = 2): str
 }
 
 async function main(): Promise<void> {
-  const built = await buildPage("bench/markdown/index.html", {
+  const session = await startPageSession({
+    entryHtml: "bench/markdown/index.html",
     alias: [
       { find: /^react-markdown$/, replacement: path.join(webRoot, "bench/markdown/countingMarkdown.tsx") },
       { find: /^react-markdown-original$/, replacement: path.join(webRoot, "node_modules/react-markdown/index.js") },
     ],
   });
-  const served = await serveBuild(built.root);
-  const browser = await launchChromium();
   try {
-    const page = await browser.newPage();
+    const page = await session.browser.newPage();
     await page.setViewportSize({ width: 1280, height: 900 });
-    await page.goto(served.origin + "/");
+    await page.goto(session.origin + "/");
     await page.waitForSelector("html[data-bench-ready]");
     const started = Date.now();
     const result = await page.evaluate(
@@ -51,9 +49,7 @@ async function main(): Promise<void> {
     console.log(figures("  blocks re-rendered per delta", result.blocksPerDelta, "", 0));
     console.log(`  final unrepaired render: ${result.finalRenderMs.toFixed(2)} ms`);
   } finally {
-    await browser.close();
-    await served.close();
-    await built.remove();
+    await session.close();
   }
 }
 

@@ -2,9 +2,7 @@
 // chromium and prints the median times and the snapshot's size.
 import type { Page } from "playwright-core";
 import type { FixtureWindow, SaveLoadFigures } from "../../e2e/fixtures/store/storeFixtureApi";
-import { launchChromium } from "../../e2e/support/browser";
-import { buildPage } from "../../e2e/support/pageBuild";
-import { serveBuild } from "../../e2e/support/server";
+import { startPageSession } from "../../e2e/support/pageSession";
 
 const sizes = [1_000, 10_000];
 const runs = Number(process.env.STORE_BENCH_RUNS ?? 7);
@@ -19,12 +17,10 @@ function measure(page: Page, items: number): Promise<SaveLoadFigures> {
 }
 
 async function main(): Promise<void> {
-  const built = await buildPage("e2e/fixtures/store/index.html");
-  const served = await serveBuild(built.root);
-  const browser = await launchChromium();
+  const session = await startPageSession({ entryHtml: "e2e/fixtures/store/index.html" });
   try {
-    const page = await browser.newPage();
-    await page.goto(served.origin + "/");
+    const page = await session.browser.newPage();
+    await page.goto(session.origin + "/");
     await page.waitForSelector("html[data-fixture-ready]", { state: "attached" });
     for (const items of sizes) {
       const figures = await measure(page, items);
@@ -35,9 +31,7 @@ async function main(): Promise<void> {
       );
     }
   } finally {
-    await browser.close();
-    await served.close();
-    await built.remove();
+    await session.close();
   }
 }
 
