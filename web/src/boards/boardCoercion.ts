@@ -106,6 +106,22 @@ function coerceBooleanList(value: unknown): boolean[] | undefined {
 
 type FieldReader = (value: unknown) => unknown;
 
+// Every field through its reader (one the table does not know kept as JSON one level deep), the
+// id last; null without a usable id. `skipped` fields are left for the caller.
+function coerceFields(value: Plain, readers: Record<string, FieldReader>, skipped: readonly string[] = []): Plain | null {
+  const id = coerceText(value.id, textLimits.id);
+  if (!id) return null;
+  const record: Plain = {};
+  for (const [field, raw] of Object.entries(value)) {
+    if (field === "id" || skipped.includes(field)) continue;
+    const reader = readers[field];
+    const kept = reader ? reader(raw) : coerceJsonValue(raw, 1);
+    if (kept !== undefined) record[field] = kept;
+  }
+  record.id = id;
+  return record;
+}
+
 const idField: FieldReader = (value) => coerceText(value, textLimits.id);
 const keyField: FieldReader = (value) => coerceText(value, textLimits.key);
 const labelField: FieldReader = (value) => coerceText(value, textLimits.label);
@@ -227,16 +243,8 @@ const itemFields: Record<string, FieldReader> = {
  */
 export function coerceBoardItem(value: unknown): BoardItem | null {
   if (!isPlainObject(value)) return null;
-  const id = coerceText(value.id, textLimits.id);
-  if (!id) return null;
-  const item: Plain = {};
-  for (const [field, raw] of Object.entries(value)) {
-    if (field === "id" || field === "type") continue;
-    const reader = itemFields[field];
-    const kept = reader ? reader(raw) : coerceJsonValue(raw, 1);
-    if (kept !== undefined) item[field] = kept;
-  }
-  item.id = id;
+  const item = coerceFields(value, itemFields, ["type"]);
+  if (!item) return null;
   item.type = coerceOneOf(value.type, boardItemTypes) ?? "text";
   if (typeof item.workspaceId !== "string") item.workspaceId = defaultBoardId;
   return item as unknown as BoardItem;
@@ -299,17 +307,7 @@ const workspaceFields: Record<string, FieldReader> = {
 
 export function coerceWorkspace(value: unknown): Workspace | null {
   if (!isPlainObject(value)) return null;
-  const id = coerceText(value.id, textLimits.id);
-  if (!id) return null;
-  const workspace: Plain = {};
-  for (const [field, raw] of Object.entries(value)) {
-    if (field === "id") continue;
-    const reader = workspaceFields[field];
-    const kept = reader ? reader(raw) : coerceJsonValue(raw, 1);
-    if (kept !== undefined) workspace[field] = kept;
-  }
-  workspace.id = id;
-  return workspace as unknown as Workspace;
+  return coerceFields(value, workspaceFields) as Workspace | null;
 }
 
 function uniqueById<T extends { id: string }>(records: (T | null)[]): T[] {
