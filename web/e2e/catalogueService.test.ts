@@ -67,7 +67,7 @@ describe.skipIf(!built)("the catalogue against the real connection service", () 
 describe.skipIf(!built)("the page's own requests to the real connection service", () => {
   // The run's certificate is made on the spot; the shell trusts the real one by its own means.
   const session = useTestSession({
-    entryHtml: "e2e/fixtures/catalogue/index.html",
+    page: { script: "e2e/fixtures/catalogue/catalogueFixture.ts", title: "Catalogue fixture" },
     chromiumFlags: ["--ignore-certificate-errors"],
     setupTimeoutMs: 120_000,
   });

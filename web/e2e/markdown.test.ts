@@ -5,7 +5,10 @@ import { describe, expect, it } from "vitest";
 import type { PageFaults } from "./support/browser";
 import { useTestSession } from "./support/testSession";
 
-const session = useTestSession({ entryHtml: "e2e/fixtures/markdown/index.html", setupTimeoutMs: 120_000 });
+const session = useTestSession({
+  page: { script: "e2e/fixtures/markdown/markdownFixture.tsx", title: "Markdown message fixture", bothSchemes: true },
+  setupTimeoutMs: 120_000,
+});
 
 async function openFixture(options: { scheme?: "light" | "dark"; reducedMotion?: "reduce" | "no-preference" } = {}): Promise<{ page: Page; faults: PageFaults }> {
   return session.open("html[data-fixture-ready] .pw-md", (page) =>

@@ -4,7 +4,10 @@ import type { PersonasFixtureWindow } from "./fixtures/personas/personasFixtureA
 import type { PageFaults } from "./support/browser";
 import { useTestSession } from "./support/testSession";
 
-const session = useTestSession({ entryHtml: "e2e/fixtures/personas/index.html", setupTimeoutMs: 120_000 });
+const session = useTestSession({
+  page: { script: "e2e/fixtures/personas/personasFixture.tsx", title: "Persona fixture" },
+  setupTimeoutMs: 120_000,
+});
 
 function openFixture(): Promise<{ page: Page; faults: PageFaults }> {
   return session.open("#active");

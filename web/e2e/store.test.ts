@@ -2,12 +2,12 @@
 // storage across reloads and the crash-loop guard.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import type { FixtureWindow, StoreFixture } from "./fixtures/store/storeFixtureApi";
+import { storeFixturePage, type FixtureWindow, type StoreFixture } from "./fixtures/store/storeFixtureApi";
 import { watchPageFaults } from "./support/browser";
 import { useTestSession } from "./support/testSession";
 
 // Each test starts on a fresh profile, so nothing is stored.
-const session = useTestSession({ entryHtml: "e2e/fixtures/store/index.html", browserPerTest: true, setupTimeoutMs: 120_000 });
+const session = useTestSession({ page: storeFixturePage, browserPerTest: true, setupTimeoutMs: 120_000 });
 
 type Call = { [K in keyof StoreFixture]: StoreFixture[K] extends (...args: infer A) => infer R ? (...args: A) => Promise<Awaited<R>> : never };
 

@@ -22,7 +22,7 @@ function figures(label: string, values: number[], unit: string, digits = 2): str
 
 async function main(): Promise<void> {
   const session = await startPageSession({
-    entryHtml: "bench/markdown/index.html",
+    page: { script: "bench/markdown/markdownBench.tsx", title: "Markdown streaming bench" },
     alias: [
       { find: /^react-markdown$/, replacement: path.join(webRoot, "bench/markdown/countingMarkdown.tsx") },
       { find: /^react-markdown-original$/, replacement: path.join(webRoot, "node_modules/react-markdown/index.js") },

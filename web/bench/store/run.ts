@@ -1,7 +1,7 @@
 // Saves and loads board snapshots of 1,000 and 10,000 items through the real store in headless
 // chromium and prints the median times and the snapshot's size.
 import type { Page } from "playwright-core";
-import type { FixtureWindow, SaveLoadFigures } from "../../e2e/fixtures/store/storeFixtureApi";
+import { storeFixturePage, type FixtureWindow, type SaveLoadFigures } from "../../e2e/fixtures/store/storeFixtureApi";
 import { startPageSession } from "../../e2e/support/pageSession";
 
 const sizes = [1_000, 10_000];
@@ -17,7 +17,7 @@ function measure(page: Page, items: number): Promise<SaveLoadFigures> {
 }
 
 async function main(): Promise<void> {
-  const session = await startPageSession({ entryHtml: "e2e/fixtures/store/index.html" });
+  const session = await startPageSession({ page: storeFixturePage });
   try {
     const page = await session.browser.newPage();
     await page.goto(session.origin + "/");

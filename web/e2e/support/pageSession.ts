@@ -2,12 +2,12 @@
 // or a test page built from its own entry. Used by the browser tests and the browser benches.
 import type { AliasOptions } from "vite";
 import { launchChromium, type LaunchedBrowser } from "./browser";
-import { buildPage } from "./pageBuild";
+import { buildPage, type FixturePage } from "./pageBuild";
 import { serveBuild } from "./server";
 
 export type PageSource = {
-  /** A test page to build, relative to web/, such as "e2e/fixtures/store/index.html"; the shipped build without it. */
-  readonly entryHtml?: string;
+  /** A test page to build; the shipped build without it. */
+  readonly page?: FixturePage;
   readonly alias?: AliasOptions;
 };
 
@@ -42,8 +42,8 @@ async function undoOnFailure<T>(step: () => Promise<T>, undo: () => Promise<void
 }
 
 export async function servePage(source: PageSource = {}): Promise<ServedPage> {
-  if (source.entryHtml === undefined) return serveBuild();
-  const built = await buildPage(source.entryHtml, { alias: source.alias });
+  if (source.page === undefined) return serveBuild();
+  const built = await buildPage(source.page, { alias: source.alias });
   const served = await undoOnFailure(() => serveBuild(built.root), built.remove);
   return { origin: served.origin, close: () => closeAll([served.close, built.remove]) };
 }
