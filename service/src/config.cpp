@@ -1,7 +1,9 @@
 #include "config.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <thread>
 
 #include "catalogue.hpp"
 
@@ -49,6 +51,7 @@ std::string usageText() {
   --max-body-bytes N          request body limit (2097152)
   --max-header-bytes N        request header limit (16384)
   --max-connections N         concurrent connections (4096)
+  --threads N                 threads serving connections (one per core, at most 8)
   --connect-timeout-ms N      upstream connect timeout (10000)
   --first-byte-timeout-ms N   wait for the upstream's first reply bytes (120000)
   --idle-timeout-ms N         wait between upstream reply chunks (60000)
@@ -132,6 +135,10 @@ std::expected<Config, std::string> parseArguments(const std::vector<std::string>
             auto n = number(1024, 1024 * 1024);
             if (!n) return std::unexpected(n.error());
             config.limits.maxHeaderBytes = *n;
+        } else if (flag == "--threads") {
+            auto n = number(1, 256);
+            if (!n) return std::unexpected(n.error());
+            config.threads = static_cast<unsigned>(*n);
         } else if (flag == "--max-connections") {
             auto n = number(1, 1'000'000);
             if (!n) return std::unexpected(n.error());
@@ -154,6 +161,8 @@ std::expected<Config, std::string> parseArguments(const std::vector<std::string>
             "--cert and --key are required: the service answers only over "
             "HTTPS.");
     if (config.allowedOrigins.empty()) config.allowedOrigins.push_back("veyra://localhost");
+    if (config.threads == 0)
+        config.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     return config;
 }
 

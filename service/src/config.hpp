@@ -43,6 +43,8 @@ struct Config {
     std::map<std::string, BaseUrl, std::less<>> upstreamBases;
     std::string ollamaProgram;
     std::string lmstudioProgram;
+    // Threads running the one io_context.
+    unsigned threads = 0;
     Limits limits;
 };
 

@@ -35,9 +35,9 @@ json probeBody(const ServiceState& state, json connections, RuntimeEntries runti
                {{"mlx-native", std::move(runtimes.mlx)},
                 {"ollama", std::move(runtimes.ollama)},
                 {"lmstudio", std::move(runtimes.lmstudio)}}}};
-    if (state.localSelection)
-        body["localSelection"] = {{"connection", state.localSelection->connection},
-                                  {"model", state.localSelection->model}};
+    if (auto selection = state.selection())
+        body["localSelection"] = {{"connection", selection->connection},
+                                  {"model", selection->model}};
     return body;
 }
 
@@ -77,8 +77,8 @@ net::awaitable<JsonAnswer> testConnection(ServiceState& state, std::string_view 
         if (report.models.empty())
             co_return testFailed(http::status::conflict, texts::runtimeEmpty(info->label));
         std::string model = report.models.front();
-        if (state.localSelection && state.localSelection->connection == info->id)
-            model = state.localSelection->model;
+        if (auto selection = state.selection(); selection && selection->connection == info->id)
+            model = selection->model;
         co_return testPassed(model);
     }
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::chrono::seconds kClientWriteTimeout{30};
 constexpr std::chrono::seconds kCloseGrace{2};
+constexpr std::size_t kBatchBytes = 32 * 1024;
 
 struct RelayControl {
     UpstreamConnection* upstream = nullptr;
@@ -160,7 +161,12 @@ class Pump {
                 co_await finishDone(chunks, *route, request, std::move(out));
                 co_return;
             }
-            if (!out.empty()) {
+            // The parser yields one chunk per call; while the next chunk is already buffered,
+            // gather it so a backlog leaves in one write. Two bytes are only the last chunk's line
+            // end.
+            bool buffered =
+                !ec && !parser.is_done() && buffer.size() > 2 && out.size() < kBatchBytes;
+            if (!out.empty() && !buffered) {
                 bool sent = co_await send(std::exchange(out, {}));
                 if (!sent) {
                     record_.outcome = "cancelled";

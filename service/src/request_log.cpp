@@ -1,6 +1,7 @@
 #include "request_log.hpp"
 
 #include <ctime>
+#include <mutex>
 
 namespace veyra::service {
 
@@ -37,7 +38,10 @@ std::string formatRecord(const RequestRecord& record, std::chrono::steady_clock:
 }
 
 void writeRecord(std::ostream& out, const RequestRecord& record) {
-    out << formatRecord(record, std::chrono::steady_clock::now()) << '\n' << std::flush;
+    auto line = formatRecord(record, std::chrono::steady_clock::now()) + '\n';
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    out << line << std::flush;
 }
 
 }  // namespace veyra::service

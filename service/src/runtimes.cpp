@@ -27,12 +27,6 @@ std::string modelsPath(const UpstreamInfo& runtime) {
     return std::string(chat) + "/models";
 }
 
-bool recentlyLaunched(const ServiceState& state, std::string_view id) {
-    auto it = state.launches.find(id);
-    return it != state.launches.end() &&
-           std::chrono::steady_clock::now() - it->second < kStartingWindow;
-}
-
 struct Program {
     std::string path;
     std::vector<std::string> args;
@@ -107,7 +101,7 @@ net::awaitable<RuntimeReport> inspectRuntime(ServiceState& state, const Upstream
         if (runtime.id == "mlx-native" && !mlxSupported()) {
             report.state = "unsupported";
             report.detail = texts::mlxUnsupported;
-        } else if (recentlyLaunched(state, runtime.id)) {
+        } else if (state.recentlyLaunched(runtime.id, kStartingWindow)) {
             report.state = "starting";
             report.detail = texts::runtimeStarting(label);
         } else {
@@ -124,7 +118,7 @@ net::awaitable<RuntimeReport> inspectRuntime(ServiceState& state, const Upstream
     }
     report.answered = true;
     report.models = std::move(*models);
-    state.launches.erase(std::string(runtime.id));
+    state.markLaunched(runtime.id, false);
     if (report.models.empty()) {
         report.state = "empty";
         report.detail = texts::runtimeEmpty(label);
@@ -149,8 +143,8 @@ json runtimeJson(const ServiceState& state, const UpstreamInfo& runtime,
                 {"state", report.state},
                 {"detail", report.detail},
                 {"models", std::move(models)}};
-    if (state.localSelection && state.localSelection->connection == runtime.id)
-        status["model"] = state.localSelection->model;
+    if (auto selection = state.selection(); selection && selection->connection == runtime.id)
+        status["model"] = selection->model;
     return status;
 }
 
@@ -174,7 +168,7 @@ net::awaitable<JsonAnswer> selectLocalModel(ServiceState& state, std::string_vie
     auto id = model.get<std::string>();
     if (std::ranges::find(report.models, id) == report.models.end())
         co_return errorAnswer(http::status::conflict, texts::selectMissing(runtime->label));
-    state.localSelection = LocalSelection{std::string(runtime->id), id};
+    state.select(LocalSelection{std::string(runtime->id), id});
     co_return selectionAnswer(runtime->id, id);
 }
 
@@ -207,7 +201,7 @@ net::awaitable<JsonAnswer> setUpRuntime(ServiceState& state, std::string_view bo
     if (!launchDetached(program))
         co_return errorAnswer(http::status::internal_server_error,
                               texts::launchFailed(runtime->label));
-    state.launches[std::string(runtime->id)] = std::chrono::steady_clock::now();
+    state.markLaunched(runtime->id, true);
     co_return stateAnswer(http::status::accepted, "starting");
 }
 

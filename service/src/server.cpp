@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "chat_request.hpp"
 #include "cors.hpp"
@@ -174,7 +175,7 @@ net::awaitable<After> handle(ClientStream& stream, ServiceState& state, const Re
                 record.requestId = "svc-" + std::to_string(++state.served);
             auto keys = requestKeys(state, request);
             auto route = chooseRoute(*chat->model, state.config.credentialSource, keys,
-                                     state.localSelection, mlxSupported());
+                                     state.selection(), mlxSupported());
             co_await streamReply(stream, state, *chat, std::move(route), originCheck.allowOrigin,
                                  record);
             co_return After::closed;
@@ -289,10 +290,12 @@ net::awaitable<void> session(tcp::socket socket, ServiceState& state) {
     co_await stream.async_shutdown(awaitTuple);
 }
 
-net::awaitable<void> acceptLoop(tcp::acceptor& acceptor, ServiceState& state) {
+net::awaitable<void> acceptLoop(net::io_context& io, tcp::acceptor& acceptor, ServiceState& state) {
     auto executor = co_await net::this_coro::executor;
     for (;;) {
-        auto [ec, socket] = co_await acceptor.async_accept(awaitTuple);
+        // Each connection runs on its own strand, so its reads, writes and timers never overlap.
+        auto [ec, socket] =
+            co_await acceptor.async_accept(net::any_io_executor(net::make_strand(io)), awaitTuple);
         if (ec == net::error::operation_aborted || !acceptor.is_open()) co_return;
         if (ec) {
             // Out of descriptors or similar: back off briefly instead of spinning.
@@ -302,7 +305,8 @@ net::awaitable<void> acceptLoop(tcp::acceptor& acceptor, ServiceState& state) {
         }
         if (state.connections >= state.config.limits.maxConnections)
             continue;  // socket closes here
-        net::co_spawn(executor, session(std::move(socket), state), net::detached);
+        auto strand = socket.get_executor();
+        net::co_spawn(strand, session(std::move(socket), state), net::detached);
     }
 }
 
@@ -360,8 +364,8 @@ int run(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     raiseDescriptorLimit();
 
-    net::io_context io{1};
     ServiceState state(std::move(*config));
+    net::io_context io{static_cast<int>(state.config.threads)};
     state.log = &std::cerr;
     if (!loadTls(state)) return 1;
     if (state.config.credentialSource == CredentialSource::serverEnv)
@@ -390,10 +394,7 @@ int run(int argc, char** argv) {
                   << state.config.listen << "\n";
 
     net::signal_set stop(io, SIGINT, SIGTERM);
-    stop.async_wait([&](beast::error_code, int) {
-        acceptor.close();
-        io.stop();
-    });
+    stop.async_wait([&](beast::error_code, int) { io.stop(); });
     net::signal_set children(io, SIGCHLD);
     std::function<void(beast::error_code, int)> onChild = [&](beast::error_code error, int) {
         if (error) return;
@@ -402,13 +403,16 @@ int run(int argc, char** argv) {
     };
     children.async_wait(onChild);
 
-    net::co_spawn(io, acceptLoop(acceptor, state), net::detached);
+    net::co_spawn(io, acceptLoop(io, acceptor, state), net::detached);
     auto bound = acceptor.local_endpoint();
     std::cout << "veyra-connection-service listening on https://"
               << (bound.address().is_v6() ? "[" + bound.address().to_string() + "]"
                                           : bound.address().to_string())
               << ":" << bound.port() << std::endl;
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < state.config.threads; ++i) workers.emplace_back([&io] { io.run(); });
     io.run();
+    for (auto& worker : workers) worker.join();
     return 0;
 }
 

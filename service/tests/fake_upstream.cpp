@@ -2,6 +2,7 @@
 // The last user message picks the behaviour ("scenario:..."); GET /__stats tells what it saw.
 #include <sys/resource.h>
 
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/beast/core.hpp>
@@ -9,10 +10,11 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <mutex>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace veyra::service::fake {
 
@@ -24,10 +26,12 @@ using nlohmann::json;
 using namespace net::experimental::awaitable_operators;
 constexpr auto tuple = net::as_tuple(net::use_awaitable);
 
+// Counters are shared by every connection thread; the texts are guarded by the mutex.
 struct Stats {
-    int chatRequests = 0;
-    int cancelled = 0;
-    int active = 0;
+    std::atomic<int> chatRequests{0};
+    std::atomic<int> cancelled{0};
+    std::atomic<int> active{0};
+    std::mutex mutex;
     std::string lastAuthorization;
     std::string lastModel;
     std::string lastPath;
@@ -70,9 +74,10 @@ json usageChunk(const std::string& model, int prompt, int completion) {
 
 // JSON built outside coroutines: g++ 12 mishandles braced literals inside them.
 json statsJson() {
-    return {{"chatRequests", stats.chatRequests},
-            {"cancelled", stats.cancelled},
-            {"active", stats.active},
+    std::lock_guard lock(stats.mutex);
+    return {{"chatRequests", stats.chatRequests.load()},
+            {"cancelled", stats.cancelled.load()},
+            {"active", stats.active.load()},
             {"lastAuthorization", stats.lastAuthorization},
             {"lastModel", stats.lastModel},
             {"lastPath", stats.lastPath},
@@ -90,6 +95,15 @@ json errorJson(const std::string& message) { return {{"error", {{"message", mess
 json completionJson(const std::string& served) {
     return {{"model", served},
             {"choices", json::array({{{"message", {{"role", "assistant"}, {"content", "ok"}}}}})}};
+}
+
+void remember(const std::string& authorization, const std::string& path, const json& body,
+              const std::string& model) {
+    std::lock_guard lock(stats.mutex);
+    stats.lastAuthorization = authorization;
+    stats.lastPath = path;
+    stats.lastBody = body.is_discarded() ? json() : body;
+    stats.lastModel = model;
 }
 
 std::string lastUserText(const json& body) {
@@ -247,24 +261,21 @@ net::awaitable<void> session(tcp::socket socket) {
     }
     json body = json::parse(request.body(), nullptr, false);
     ++stats.chatRequests;
-    stats.lastAuthorization = std::string(request[http::field::authorization]);
-    stats.lastPath = target;
-    stats.lastBody = body.is_discarded() ? json() : body;
+    std::string authorization(request[http::field::authorization]);
     std::string model = body.is_object() ? body.value("model", "") : "";
-    stats.lastModel = model;
+    remember(authorization, target, body, model);
     std::string served = "fake-" + model;
 
-    if (stats.lastAuthorization == "Bearer reject-me") {
+    if (authorization == "Bearer reject-me") {
         // Like some providers, the error text repeats the key it was given.
-        co_await writeJson(socket, 401,
-                           errorJson("Incorrect API key provided: " + stats.lastAuthorization));
+        co_await writeJson(socket, 401, errorJson("Incorrect API key provided: " + authorization));
         co_return;
     }
     std::string text = lastUserText(body);
     std::string scenario = text.starts_with("scenario:") ? text.substr(9) : "";
     if (scenario.starts_with("status:")) {
         unsigned status = static_cast<unsigned>(std::stoul(scenario.substr(7)));
-        co_await writeJson(socket, status, errorJson("failure for " + stats.lastAuthorization));
+        co_await writeJson(socket, status, errorJson("failure for " + authorization));
         co_return;
     }
     if (body.is_object() && body.value("stream", false) == false) {
@@ -278,13 +289,15 @@ net::awaitable<void> session(tcp::socket socket) {
 
 net::awaitable<void> acceptLoop(tcp::acceptor& acceptor) {
     for (;;) {
-        auto [ec, socket] = co_await acceptor.async_accept(tuple);
+        auto [ec, socket] = co_await acceptor.async_accept(
+            net::any_io_executor(net::make_strand(acceptor.get_executor())), tuple);
         if (ec) {
             if (!acceptor.is_open()) co_return;
             continue;
         }
         socket.set_option(tcp::no_delay(true));
-        net::co_spawn(acceptor.get_executor(), session(std::move(socket)), net::detached);
+        auto strand = socket.get_executor();
+        net::co_spawn(strand, session(std::move(socket)), net::detached);
     }
 }
 
@@ -299,12 +312,15 @@ std::vector<std::string> splitList(const std::string& text) {
 
 int run(int argc, char** argv) {
     unsigned short port = 0;
+    int threads = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i], value = argv[i + 1];
         if (flag == "--port")
             port = static_cast<unsigned short>(std::stoul(value));
         else if (flag == "--models")
             settings.models = splitList(value);
+        else if (flag == "--threads")
+            threads = std::stoi(value);
         else if (flag == "--models-status")
             settings.modelsStatus = static_cast<unsigned>(std::stoul(value));
     }
@@ -314,14 +330,17 @@ int run(int argc, char** argv) {
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
     }
-    net::io_context io{1};
+    net::io_context io{threads};
     tcp::acceptor acceptor(io, tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
     net::signal_set stop(io, SIGINT, SIGTERM);
     stop.async_wait([&](beast::error_code, int) { io.stop(); });
     net::co_spawn(io, acceptLoop(acceptor), net::detached);
     std::cout << "fake-upstream listening on 127.0.0.1:" << acceptor.local_endpoint().port()
               << std::endl;
+    std::vector<std::thread> workers;
+    for (int i = 1; i < threads; ++i) workers.emplace_back([&io] { io.run(); });
     io.run();
+    for (auto& worker : workers) worker.join();
     return 0;
 }
 

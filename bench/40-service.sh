@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Connection service under load: 1,000 concurrent streams of 200 deltas each from the fake upstream,
+# through the service and straight to the upstream, side by side.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build/service"
+streams=${VEYRA_BENCH_STREAMS:-1000}
+deltas=${VEYRA_BENCH_DELTAS:-200}
+interval=${VEYRA_BENCH_INTERVAL_MS:-10}
+
+if [ ! -x "$build/veyra-stream-bench" ] || [ ! -x "$build/veyra-connection-service" ]; then
+  cmake -S "$top/service" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" -j "$(nproc)" >/dev/null
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits (bounded) for a program's ready line and prints the port it names.
+ready_port() {
+  local file=$1
+  for _ in $(seq 1 500); do
+    if grep -q "listening on" "$file" 2>/dev/null; then
+      sed -n 's/.*:\([0-9][0-9]*\)$/\1/p' "$file" | head -1
+      return 0
+    fi
+    sleep 0.01
+  done
+  echo "no ready line in $file" >&2
+  return 1
+}
+
+openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=127.0.0.1" \
+  -addext "subjectAltName=IP:127.0.0.1" -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
+
+"$build/veyra-fake-upstream" --port 0 >"$work/fake.out" 2>&1 &
+pids+=($!)
+fake_port=$(ready_port "$work/fake.out")
+
+"$build/veyra-connection-service" --port 0 --cert "$work/cert.pem" --key "$work/key.pem" \
+  --upstream-base "eden=http://127.0.0.1:$fake_port" --max-connections 8192 \
+  >"$work/service.out" 2>"$work/service.log" &
+service_pid=$!
+pids+=($service_pid)
+service_port=$(ready_port "$work/service.out")
+
+"$build/veyra-stream-bench" --direct-port "$fake_port" --service-port "$service_port" \
+  --cert "$work/cert.pem" --streams "$streams" --deltas "$deltas" --interval-ms "$interval" --threads 2
+peak_kib=$(awk '/VmHWM/ {print $2}' "/proc/$service_pid/status")
+echo "service peak resident memory: $((peak_kib / 1024)) MiB ($((peak_kib / streams)) KiB per stream)"
