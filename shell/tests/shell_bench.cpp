@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "embedded_files.hpp"
-#include "host_services.hpp"
+#include "linux_host.hpp"
 #include "web_files.hpp"
 #include "window_harness.hpp"
 
@@ -20,7 +20,7 @@ namespace {
 using namespace veyra::shell;
 using Clock = std::chrono::steady_clock;
 
-class SilentHost : public HostServices {
+class SilentHost : public platform::LinuxHost {
  public:
   void write_log_line(std::string_view) override {}
 };

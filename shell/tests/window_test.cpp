@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "host_services.hpp"
+#include <algorithm>
+
+#include "linux_host.hpp"
 #include "window_harness.hpp"
 
 namespace veyra::shell {
@@ -15,9 +17,11 @@ using nlohmann::json;
 using testing_support::PageDriver;
 using testing_support::wait_until;
 
-class QuietHost : public HostServices {
+// The real host (Secret Service, GTK pickers) with the log lines kept for the test instead of written.
+class QuietHost : public platform::LinuxHost {
  public:
   void write_log_line(std::string_view line) override { lines.emplace_back(line); }
+  bool logged(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
   std::vector<std::string> lines;
 };
 
@@ -47,7 +51,10 @@ class WindowTest : public testing::Test {
     delete page_;
     delete host_;
   }
-  void SetUp() override { page_->load("/"); }
+  void SetUp() override {
+    host_->lines.clear();
+    page_->load("/");
+  }
   json run(const std::string& body) {
     const std::string out = page_->run(body);
     json parsed = json::parse(out, nullptr, false);
@@ -231,6 +238,93 @@ TEST_F(WindowTest, NavigationOffTheOwnOriginIsRefused) {
   EXPECT_STREQ(webkit_web_view_get_uri(page_->view()), "veyra://localhost/mode");
 }
 
+TEST_F(WindowTest, PageCallsEachCommandThroughTheBridge) {
+  const json r = run(R"(
+    const host = window.__VEYRA_HOST__;
+    const settle = p => p.then(v => ({ value: v }), e => ({ rejected: e }));
+    const id = "veyra-window-" + Date.now();
+    return {
+      log: await settle(host.invoke("log_error", { message: "page said\nhello" })),
+      hasBefore: await settle(host.invoke("secret_has", { id })),
+      set: await settle(host.invoke("secret_set", { id, value: "sk-window-test" })),
+      has: await settle(host.invoke("secret_has", { id })),
+      remove: await settle(host.invoke("secret_delete", { id })),
+      hasAfter: await settle(host.invoke("secret_has", { id })),
+      missing: await settle(host.invoke("secret_set", { id })),
+      tooLong: await settle(host.invoke("secret_set", { id: "x".repeat(514), value: "v" })),
+      cased: await settle(host.invoke("Secret_Has", { id }))
+    })");
+  const json expected = {
+      {"log", {{"value", nullptr}}},
+      {"hasBefore", {{"value", false}}},
+      {"set", {{"value", nullptr}}},
+      {"has", {{"value", true}}},
+      {"remove", {{"value", nullptr}}},
+      {"hasAfter", {{"value", false}}},
+      {"missing", {{"rejected", "invalid args `value` for command `secret_set`: missing field `value`"}}},
+      {"tooLong", {{"rejected", "Attribute 'user' is longer than platform limit of 513 chars"}}},
+      {"cased", {{"rejected", "Command Secret_Has not found"}}},
+  };
+  EXPECT_EQ(r, expected);
+  EXPECT_TRUE(host_->logged("[veyra:webview] page said\\nhello\n"));
+}
+
+GtkWidget* open_file_chooser() {
+  GtkWidget* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w; w = w->next) {
+    GtkWidget* widget = GTK_WIDGET(w->data);
+    GdkWindow* surface = gtk_widget_get_window(widget);
+    // Mapped by the X server, not only by GTK, so that key events reach it.
+    if (GTK_IS_FILE_CHOOSER_DIALOG(widget) && gtk_widget_get_mapped(widget) && surface &&
+        !(gdk_window_get_state(surface) & GDK_WINDOW_STATE_WITHDRAWN))
+      found = widget;
+  }
+  g_list_free(windows);
+  return found;
+}
+
+// Puts an Escape press and release into the display's event queue, as the keyboard would.
+void press_escape(GtkWidget* widget) {
+  GdkWindow* surface = gtk_widget_get_window(widget);
+  GdkDisplay* display = gdk_window_get_display(surface);
+  GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(display));
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), GDK_KEY_Escape, &keys, &count);
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(surface));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = GDK_KEY_Escape;
+    event->key.hardware_keycode = count > 0 ? static_cast<guint16>(keys[0].keycode) : 9;
+    gdk_event_set_device(event, keyboard);
+    gdk_display_put_event(display, event);
+    gdk_event_free(event);
+  }
+  g_free(keys);
+}
+
+class PickerTest : public WindowTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(PickerTest, CancelledWithEscapeAnswersNullAndTheNextCommandRunsAfterIt) {
+  run("const host = window.__VEYRA_HOST__; window.__picked = undefined; window.__after = undefined;"
+      "host.invoke(" + json(GetParam()).dump() + ").then(v => { window.__picked = { value: v }; }, e => { window.__picked = { rejected: e }; });"
+      "host.invoke('log_error', { message: 'after the picker' }).then(v => { window.__after = { value: v }; });");
+  GtkWidget* dialog = nullptr;
+  ASSERT_TRUE(wait_until([&] { return (dialog = open_file_chooser()) != nullptr; }));
+  EXPECT_FALSE(host_->logged("[veyra:webview] after the picker\n"));
+
+  press_escape(dialog);
+  ASSERT_TRUE(wait_until([&] { return host_->logged("[veyra:webview] after the picker\n"); }));
+  const json r = run("return { picked: window.__picked, after: window.__after }");
+  EXPECT_EQ(r, json({{"picked", {{"value", nullptr}}}, {"after", {{"value", nullptr}}}}));
+  EXPECT_TRUE(wait_until([&] { return open_file_chooser() == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pickers, PickerTest, testing::Values("choose_working_folder", "choose_agent_executable"));
+
 // Storage written in one run of the program is there in the next.
 constexpr const char* storage_phase_variable = "VEYRA_STORAGE_PHASE";
 
@@ -318,8 +412,9 @@ int main(int argc, char** argv) {
   }
   // A fresh profile for every run, so nothing stored by an earlier run decides a result.
   if (const char* home = std::getenv("VEYRA_TEST_HOME"); home && !std::getenv(veyra::shell::storage_phase_variable)) {
-    std::filesystem::remove_all(std::string(home) + "/data");
-    std::filesystem::remove_all(std::string(home) + "/cache");
+    // The keyring of this session lives beside it in data/keyrings and stays.
+    std::filesystem::remove_all(std::string(home) + "/data/veyra-one");
+    std::filesystem::remove_all(std::string(home) + "/cache/veyra-one");
   }
   return RUN_ALL_TESTS();
 }

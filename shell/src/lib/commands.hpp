@@ -1,11 +1,15 @@
 // The page-to-host bridge: command requests from the page and their answers.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "host_services.hpp"
 
 namespace veyra::shell {
 
@@ -40,12 +44,28 @@ std::optional<BridgeMessage> parse_bridge_message(std::string_view text);
 std::string command_not_found(std::string_view name);
 std::string command_not_allowed(std::string_view name);
 
-class HostServices;
+// "[veyra:webview] " + message + line feed; line breaks inside the message are written escaped.
+std::string webview_log_line(std::string_view message);
+
+// null when cancelled or not a file-system path, else the path with invalid Unicode replaced by U+FFFD.
+nlohmann::json picked_path_text(const PickerResult& result);
 
 // Runs one of the program's own commands; false when the name is not one of them.
 bool dispatch_command(HostServices& host, CommandRequest& request);
 
 // Every request the page sends: own commands unchecked, framework requests against the grant.
 void handle_page_request(HostServices& host, CommandRequest request);
+
+// Runs page requests one at a time in arrival order; a request waits while an earlier one (a picker) is open.
+class CommandQueue {
+ public:
+  explicit CommandQueue(HostServices& host);
+  void submit(CommandRequest request);
+
+ private:
+  struct State;
+  static void drain(const std::shared_ptr<State>& state);
+  std::shared_ptr<State> state_;
+};
 
 }  // namespace veyra::shell

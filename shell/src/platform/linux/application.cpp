@@ -1,25 +1,8 @@
-#include <unistd.h>
-
 #include "../../lib/platform.hpp"
+#include "linux_host.hpp"
 #include "main_window.hpp"
 
 namespace veyra::shell::platform {
-namespace {
-
-class LinuxHost final : public HostServices {
- public:
-  void write_log_line(std::string_view line) override {
-    // One write per line keeps lines whole; a missing or closed standard error is ignored.
-    std::size_t done = 0;
-    while (done < line.size()) {
-      const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-      if (n <= 0) return;
-      done += static_cast<std::size_t>(n);
-    }
-  }
-};
-
-}  // namespace
 
 std::unique_ptr<HostServices> make_host_services() { return std::make_unique<LinuxHost>(); }
 

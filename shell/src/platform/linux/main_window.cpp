@@ -114,7 +114,7 @@ struct MainWindow::Private {
       pending->answer(CommandAnswer::reject(command_not_allowed(message->name)));
       return TRUE;
     }
-    handle_page_request(self->host_, CommandRequest{std::move(message->name), std::move(message->args),
+    self->commands_.submit(CommandRequest{std::move(message->name), std::move(message->args),
                                                     [pending](CommandAnswer a) { pending->answer(a); }});
     return TRUE;
   }
@@ -152,7 +152,7 @@ std::expected<void, std::string> init_toolkit() {
 std::string website_data_directory() { return user_directory(g_get_user_data_dir()); }
 
 MainWindow::MainWindow(const ApplicationContext& context, HostServices& host, WindowOptions options)
-    : context_(context), host_(host), options_(std::move(options)) {}
+    : context_(context), options_(std::move(options)), commands_(host) {}
 
 std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::open(const ApplicationContext& context,
                                                                          HostServices& host, WindowOptions options) {

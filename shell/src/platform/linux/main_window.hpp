@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../lib/app_context.hpp"
+#include "../../lib/commands.hpp"
 #include "../../lib/host_services.hpp"
 #include "gobject_ptr.hpp"
 
@@ -44,8 +45,8 @@ class MainWindow {
   MainWindow(const ApplicationContext& context, HostServices& host, WindowOptions options);
 
   const ApplicationContext& context_;
-  HostServices& host_;
   WindowOptions options_;
+  CommandQueue commands_;
   GObjectPtr<WebKitWebContext> web_context_;
   GObjectPtr<WebKitUserContentManager> content_manager_;
   GtkWidget* window_ = nullptr;
