@@ -277,6 +277,36 @@ TEST_F(Service, RuntimeSetupStartsOnlyFixedProgramsAndRefusesInstalls) {
     }
 }
 
+TEST(RuntimeLaunch, StartsTheFixedProgramAndReportsStartingUntilThePortAnswers) {
+    // /bin/true stands in for the runtime: it starts and exits, so the port never answers.
+    auto stack =
+        startStack({"--upstream-base", "ollama=http://127.0.0.1:" + std::to_string(closedPort()),
+                    "--ollama-program", "/bin/true"});
+    auto before = httpsRequest(stack.servicePort, "GET", "/api/chat?probe=1", {}).json();
+    EXPECT_EQ(before["runtimes"]["ollama"]["state"], "offline");
+    auto launched =
+        httpsRequest(stack.servicePort, "POST", "/api/local-runtimes/setup",
+                     {{"content-type", "application/json"}}, R"({"action":"launch-ollama"})");
+    EXPECT_EQ(launched.status, 202u);
+    auto after = httpsRequest(stack.servicePort, "GET", "/api/chat?probe=1", {}).json();
+    EXPECT_EQ(after["runtimes"]["ollama"]["state"], "starting");
+    EXPECT_EQ(after["runtimes"]["ollama"]["available"], false);
+}
+
+TEST(RuntimeProbe, ARuntimeWhoseModelListCannotBeReadIsFailed) {
+    // A fake whose model list answers 500 stands in for a broken runtime.
+    ChildProcess broken({VEYRA_FAKE_UPSTREAM_BIN, "--port", "0", "--models-status", "500"},
+                        "/dev/null");
+    auto line = broken.readLine(std::chrono::seconds(10));
+    ASSERT_TRUE(line);
+    auto stack = startStack(
+        {"--upstream-base", "lmstudio=http://127.0.0.1:" + line->substr(line->rfind(':') + 1)});
+    auto probe = httpsRequest(stack.servicePort, "GET", "/api/chat?probe=1", {}).json();
+    EXPECT_EQ(probe["runtimes"]["lmstudio"]["state"], "failed");
+    EXPECT_EQ(probe["runtimes"]["lmstudio"]["available"], false);
+    EXPECT_TRUE(probe["runtimes"]["lmstudio"]["models"].empty());
+}
+
 TEST_F(Service, RequestsOutsideTheContractAreRefused) {
     struct Case {
         std::string method, target, contentType, body;
