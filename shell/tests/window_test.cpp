@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <mutex>
+#include <stdexcept>
 #include <filesystem>
 #include <vector>
 
@@ -324,6 +326,89 @@ TEST_P(PickerTest, CancelledWithEscapeAnswersNullAndTheNextCommandRunsAfterIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pickers, PickerTest, testing::Values("choose_working_folder", "choose_agent_executable"));
+
+// A one-page HTTPS service on loopback, answering every request from a worker thread.
+class LoopbackService {
+ public:
+  explicit LoopbackService(const std::string& name) {
+    GError* error = nullptr;
+    const std::string dir = VEYRA_TEST_TLS;
+    certificate_ = g_tls_certificate_new_from_files((dir + "/" + name + ".pem").c_str(),
+                                                    (dir + "/" + name + "-key.pem").c_str(), &error);
+    if (!certificate_) throw std::runtime_error(error->message);
+    service_ = g_threaded_socket_service_new(4);
+    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+    GSocketAddress* bound = nullptr;
+    if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM,
+                                       G_SOCKET_PROTOCOL_TCP, nullptr, &bound, &error))
+      throw std::runtime_error(error->message);
+    port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+    g_object_unref(bound);
+    g_object_unref(address);
+    g_object_unref(loopback);
+    g_signal_connect(service_, "run", G_CALLBACK(serve), this);
+    g_socket_service_start(service_);
+  }
+  ~LoopbackService() {
+    g_socket_service_stop(service_);
+    g_socket_listener_close(G_SOCKET_LISTENER(service_));
+    g_object_unref(service_);
+    g_object_unref(certificate_);
+  }
+  std::string origin() const { return "https://127.0.0.1:" + std::to_string(port_); }
+  std::string last_origin_header() {
+    std::lock_guard lock(mutex_);
+    return origin_header_;
+  }
+
+ private:
+  static gboolean serve(GThreadedSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
+    auto* self = static_cast<LoopbackService*>(data);
+    GIOStream* tls = g_tls_server_connection_new(G_IO_STREAM(connection), self->certificate_, nullptr);
+    if (!tls) return TRUE;
+    std::string request;
+    char buffer[4096];
+    GInputStream* in = g_io_stream_get_input_stream(tls);
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const gssize n = g_input_stream_read(in, buffer, sizeof buffer, nullptr, nullptr);
+      if (n <= 0) break;
+      request.append(buffer, static_cast<std::size_t>(n));
+    }
+    const auto at = request.find("\r\nOrigin: ");
+    if (at != std::string::npos) {
+      const auto end = request.find("\r\n", at + 2);
+      std::lock_guard lock(self->mutex_);
+      self->origin_header_ = request.substr(at + 10, end - at - 10);
+    }
+    const std::string response =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nAccess-Control-Allow-Origin: veyra://localhost\r\n"
+        "Content-Length: 11\r\nConnection: close\r\n\r\n{\"ok\":true}";
+    g_output_stream_write_all(g_io_stream_get_output_stream(tls), response.data(), response.size(), nullptr, nullptr,
+                              nullptr);
+    g_io_stream_close(tls, nullptr, nullptr);
+    g_object_unref(tls);
+    return TRUE;
+  }
+
+  GTlsCertificate* certificate_ = nullptr;
+  GSocketService* service_ = nullptr;
+  guint16 port_ = 0;
+  std::mutex mutex_;
+  std::string origin_header_;
+};
+
+TEST_F(WindowTest, TrustsTheServiceCertificateOnLoopbackAndNoOther) {
+  LoopbackService trusted("trusted");
+  LoopbackService untrusted("untrusted");
+  const std::string fetch = R"(
+    const attempt = url => fetch(url).then(r => r.json(), e => ({ failed: e.name }));)";
+  const json r = run(fetch + "return { trusted: await attempt(" + json(trusted.origin() + "/api/chat?probe=1").dump() +
+                     "), untrusted: await attempt(" + json(untrusted.origin() + "/api/chat?probe=1").dump() + ") }");
+  EXPECT_EQ(r["trusted"], json({{"ok", true}}));
+  EXPECT_EQ(r["untrusted"], json({{"failed", "TypeError"}}));
+  EXPECT_EQ(trusted.last_origin_header(), "veyra://localhost");
+}
 
 // Storage written in one run of the program is there in the next.
 constexpr const char* storage_phase_variable = "VEYRA_STORAGE_PHASE";
