@@ -13,5 +13,11 @@ if [ -x "$service_bin" ]; then
     --allow-origin veyra://localhost >>"$service_dir/service.log" 2>&1 &
   service_pid=$!
   trap 'kill "$service_pid" 2>/dev/null || true' EXIT
+  # The page probes the service as soon as it starts; give the service up to five seconds to listen.
+  for _ in $(seq 1 100); do
+    kill -0 "$service_pid" 2>/dev/null || { echo "the connection service stopped; see $service_dir/service.log" >&2; break; }
+    (exec 3<>/dev/tcp/127.0.0.1/8443) 2>/dev/null && break
+    sleep 0.05
+  done
 fi
 "$shell_bin"
