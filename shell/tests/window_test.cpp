@@ -190,6 +190,21 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"propagation_stopped", R"(<a id="hit" href="https://example.com/" target="_blank">x</a>)", false,
                  true}));
 
+TEST_F(WindowTest, LinkInsideALinkUsesTheInnermostAnchor) {
+  const json r = run(R"(
+    const nest = (outerHref, innerHref) => {
+      const outer = document.createElement("a"), inner = document.createElement("a"), icon = document.createElement("span");
+      outer.href = outerHref; outer.target = "_blank"; inner.href = innerHref; inner.target = "_blank";
+      inner.appendChild(icon); outer.appendChild(inner); document.body.appendChild(outer);
+      const cancelled = !icon.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true }));
+      outer.remove();
+      return cancelled;
+    };
+    return { ftpInsideHttps: nest("https://example.com/", "ftp://example.com/f"),
+             httpsInsideFtp: nest("ftp://example.com/f", "https://example.com/") })");
+  EXPECT_EQ(r, json({{"ftpInsideHttps", false}, {"httpsInsideFtp", true}}));
+}
+
 TEST_F(WindowTest, RefusedLinkLeavesOneRejectionWithTheRefusalText) {
   const json r = run(R"(
     const rejection = new Promise(resolve =>
