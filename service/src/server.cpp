@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -100,7 +102,12 @@ KeySet requestKeys(ServiceState& state, const Request& request) {
 
 bool isJson(const Request& request) {
     auto type = header(request, "content-type");
-    return type && (type->starts_with("application/json") || type->starts_with("Application/JSON"));
+    if (!type) return false;
+    constexpr std::string_view json = "application/json";
+    return type->size() >= json.size() &&
+           std::equal(json.begin(), json.end(), type->begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 net::awaitable<After> handle(ClientStream& stream, ServiceState& state, const Request& request,
