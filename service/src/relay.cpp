@@ -127,6 +127,10 @@ class Pump {
             co_return;
         }
 
+        if (parser.is_done()) {  // a 200 without a body
+            co_await fail(errorForFailure(info, Failure::brokeOff));
+            co_return;
+        }
         UpstreamStreamParser chunks(limits.maxUpstreamEventBytes);
         bool gotData = false;
         std::string out;

@@ -164,6 +164,14 @@ net::awaitable<void> writeJson(tcp::socket& socket, unsigned status, const json&
     co_await http::async_write(socket, response, tuple);
 }
 
+net::awaitable<void> writeText(tcp::socket& socket, unsigned status, std::string text) {
+    http::response<http::string_body> response{static_cast<http::status>(status), 11};
+    response.body() = std::move(text);
+    response.keep_alive(false);
+    response.prepare_payload();
+    co_await http::async_write(socket, response, tuple);
+}
+
 std::int64_t monotonicNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -276,6 +284,10 @@ net::awaitable<void> session(tcp::socket socket) {
     if (scenario.starts_with("status:")) {
         unsigned status = static_cast<unsigned>(std::stoul(scenario.substr(7)));
         co_await writeJson(socket, status, errorJson("failure for " + authorization));
+        co_return;
+    }
+    if (scenario == "empty-body") {
+        co_await writeText(socket, 200, "");
         co_return;
     }
     if (body.is_object() && body.value("stream", false) == false) {

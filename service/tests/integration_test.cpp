@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"slow-first", "failed", "did not start answering", ""},
                       EndCase{"slow-idle", "failed", "stopped sending", "Hel"},
                       EndCase{"provider-error", "failed", "reported a problem", "Hel"},
-                      EndCase{"content-filter", "refused", "declined", "Hel"}),
+                      EndCase{"content-filter", "refused", "declined", "Hel"},
+                      EndCase{"empty-body", "failed", "closed the connection", ""}),
     [](const auto& info) {
         std::string name = info.param.scenario;
         for (auto& ch : name)
