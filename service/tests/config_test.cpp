@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"cloud_in_clear", with({"--upstream-base", "eden=http://eu.example.com"})},
         BadCase{"local_off_machine", with({"--upstream-base", "ollama=http://10.0.0.2:11434"})},
         BadCase{"relative_program", with({"--ollama-program", "ollama"})},
-        BadCase{"zero_timeout", with({"--idle-timeout-ms", "0"})}),
+        BadCase{"zero_timeout", with({"--idle-timeout-ms", "0"})},
+        BadCase{"zero_threads", with({"--threads", "0"})}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Arguments, UpstreamBasesReplaceDefaults) {
