@@ -66,7 +66,9 @@ class Pump {
     net::awaitable<void> run(const ChatRequest& request,
                              std::expected<RouteChoice, std::string>& route) {
         if (!route) {
-            co_await fail({ErrorKind::refused, route.error()});
+            // A named value: g++ 12 destroys a braced temporary in a co_await argument twice.
+            ReplyError refusal{ErrorKind::refused, route.error()};
+            co_await fail(refusal);
             co_return;
         }
         const UpstreamInfo& info = *route->upstream;
@@ -171,7 +173,8 @@ class Pump {
             bool buffered =
                 !ec && !parser.is_done() && buffer.size() > 2 && out.size() < kBatchBytes;
             if (!out.empty() && !buffered) {
-                bool sent = co_await send(std::exchange(out, {}));
+                std::string batch = std::exchange(out, std::string());
+                bool sent = co_await send(std::move(batch));
                 if (!sent) {
                     record_.outcome = "cancelled";
                     co_return;

@@ -92,10 +92,12 @@ net::awaitable<RuntimeReport> inspectRuntime(ServiceState& state, const Upstream
     RuntimeReport report;
     auto executor = co_await net::this_coro::executor;
     auto& limits = state.config.limits;
+    // Built before the co_await: g++ 12 mishandles temporaries inside its arguments.
+    auto request = upstreamRequest(http::verb::get, state.baseOf(runtime.id), modelsPath(runtime),
+                                   {}, nullptr, false);
     auto answer = co_await fetch(executor, state.clientTls, state.baseOf(runtime.id),
-                                 upstreamRequest(http::verb::get, state.baseOf(runtime.id),
-                                                 modelsPath(runtime), {}, nullptr, false),
-                                 limits.runtimeTimeout, limits.runtimeTimeout, 4 * 1024 * 1024);
+                                 std::move(request), limits.runtimeTimeout, limits.runtimeTimeout,
+                                 4 * 1024 * 1024);
     auto label = runtime.label;
     if (answer.problem != FetchResult::Problem::none) {
         if (runtime.id == "mlx-native" && !mlxSupported()) {

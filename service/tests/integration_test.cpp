@@ -134,6 +134,14 @@ TEST_F(Service, MissingKeyIsRefusedWithoutCallingTheUpstream) {
     EXPECT_EQ(result.events[0].data["reason"],
               "Add your Eden AI key in Settings → Connections to use this model.");
     EXPECT_EQ(fakeStats(stack.fakePort)["chatRequests"], 0);
+    // The service must still be up after refusing, again and again.
+    for (int i = 0; i < 3; ++i) {
+        auto again = streamChat(stack.servicePort, chatBody("hello"), {{"origin", kOrigin}});
+        ASSERT_EQ(again.events.size(), 1u);
+        EXPECT_EQ(again.events[0].data["kind"], "refused");
+    }
+    EXPECT_EQ(httpsRequest(stack.servicePort, "GET", "/api/chat?probe=1", {{"origin", kOrigin}}).status,
+              200u);
 }
 
 TEST_F(Service, PreflightAndCorsForAllowedAndRefusedOrigins) {
