@@ -24,6 +24,8 @@ class ChildProcess {
 
     std::optional<std::string> readLine(std::chrono::milliseconds timeout);
     void stop();
+    // true when the program exited without being stopped
+    bool died();
 
   private:
     pid_t pid_ = -1;

@@ -36,6 +36,12 @@ class Service : public ::testing::Test {
         stack = startStack({"--first-byte-timeout-ms", "700", "--idle-timeout-ms", "700",
                             "--lmstudio-program", "/nonexistent/lms"});
     }
+    // A crash after the last answer would otherwise go unnoticed.
+    void TearDown() override {
+        if (stack.service) {
+            EXPECT_FALSE(stack.service->died()) << "the service died; see its log";
+        }
+    }
     Stack stack;
 };
 
