@@ -24,10 +24,8 @@ shell: web
 	cmake --build $(BUILD)/shell -j $(JOBS)
 
 service: deps
-	@if [ -f service/CMakeLists.txt ]; then \
-	  cmake -S service -B $(BUILD)/service -DCMAKE_BUILD_TYPE=Release >/dev/null && \
-	  cmake --build $(BUILD)/service -j $(JOBS); \
-	fi
+	cmake -S service -B $(BUILD)/service -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BUILD)/service -j $(JOBS)
 
 test-web: deps
 	cd web && npm run typecheck && npm test
@@ -39,7 +37,7 @@ test-shell: shell
 	cd $(BUILD)/shell && ctest --output-on-failure -j $(JOBS)
 
 test-service: service
-	@if [ -f service/CMakeLists.txt ]; then cd $(BUILD)/service && ctest --output-on-failure -j $(JOBS); fi
+	cd $(BUILD)/service && ctest --output-on-failure -j $(JOBS)
 
 test: deps
 	$(MAKE) test-web
