@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Connection service under load: 1,000 concurrent streams of 200 deltas each from the fake upstream,
-# through the service and straight to the upstream, side by side.
+# through the service and straight to the upstream, side by side. The fake upstream and the client
+# get threads of their own so that neither is what the figures measure.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build/service"
 streams=${VEYRA_BENCH_STREAMS:-1000}
 deltas=${VEYRA_BENCH_DELTAS:-200}
 interval=${VEYRA_BENCH_INTERVAL_MS:-10}
+client_threads=${VEYRA_BENCH_CLIENT_THREADS:-4}
+upstream_threads=${VEYRA_BENCH_UPSTREAM_THREADS:-4}
 
-if [ ! -x "$build/veyra-stream-bench" ] || [ ! -x "$build/veyra-connection-service" ]; then
+# Built every time (a no-op when current), so the figures never come from stale binaries.
+if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top/service" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" -j "$(nproc)" >/dev/null
 fi
+cmake --build "$build" -j "$(nproc)" >/dev/null
 
 work=$(mktemp -d)
 pids=()
@@ -39,7 +43,7 @@ ready_port() {
 openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=127.0.0.1" \
   -addext "subjectAltName=IP:127.0.0.1" -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
 
-"$build/veyra-fake-upstream" --port 0 >"$work/fake.out" 2>&1 &
+"$build/veyra-fake-upstream" --port 0 --threads "$upstream_threads" >"$work/fake.out" 2>&1 &
 pids+=($!)
 fake_port=$(ready_port "$work/fake.out")
 
@@ -51,6 +55,6 @@ pids+=($service_pid)
 service_port=$(ready_port "$work/service.out")
 
 "$build/veyra-stream-bench" --direct-port "$fake_port" --service-port "$service_port" \
-  --cert "$work/cert.pem" --streams "$streams" --deltas "$deltas" --interval-ms "$interval" --threads 2
+  --cert "$work/cert.pem" --streams "$streams" --deltas "$deltas" --interval-ms "$interval" --threads "$client_threads"
 peak_kib=$(awk '/VmHWM/ {print $2}' "/proc/$service_pid/status")
 echo "service peak resident memory: $((peak_kib / 1024)) MiB ($((peak_kib / streams)) KiB per stream)"

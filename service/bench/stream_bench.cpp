@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -179,15 +180,21 @@ struct Figures {
     double p99 = 0;
 };
 
+// Each thread runs its own io_context with its share of the streams, so the client's threads
+// never contend for one scheduler and the figures measure the server, not this process.
 Figures load(const Options& options, ssl::context& tls) {
-    net::io_context io;
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    for (int i = 0; i < std::max(options.threads, 1); ++i)
+        contexts.push_back(std::make_unique<net::io_context>(1));
     Totals totals;
     for (int i = 0; i < options.streams; ++i)
-        net::co_spawn(io, oneStream(options, tls, totals), net::detached);
+        net::co_spawn(*contexts[static_cast<std::size_t>(i) % contexts.size()],
+                      oneStream(options, tls, totals), net::detached);
     auto started = std::chrono::steady_clock::now();
     std::vector<std::thread> workers;
-    for (int i = 1; i < options.threads; ++i) workers.emplace_back([&] { io.run(); });
-    io.run();
+    for (std::size_t i = 1; i < contexts.size(); ++i)
+        workers.emplace_back([context = contexts[i].get()] { context->run(); });
+    contexts.front()->run();
     for (auto& w : workers) w.join();
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -43,7 +43,7 @@ struct Config {
     std::map<std::string, BaseUrl, std::less<>> upstreamBases;
     std::string ollamaProgram;
     std::string lmstudioProgram;
-    // Threads running the one io_context.
+    // Threads serving connections, each running its own io_context.
     unsigned threads = 0;
     Limits limits;
 };

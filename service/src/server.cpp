@@ -297,12 +297,43 @@ net::awaitable<void> session(tcp::socket socket, ServiceState& state) {
     co_await stream.async_shutdown(awaitTuple);
 }
 
-net::awaitable<void> acceptLoop(net::io_context& io, tcp::acceptor& acceptor, ServiceState& state) {
+// One io_context per thread: a connection stays on the thread that accepted it, so its reads,
+// writes and timers never overlap, and threads never contend for one shared scheduler.
+class Contexts {
+  public:
+    explicit Contexts(unsigned threads) {
+        for (unsigned i = 0; i < std::max(threads, 1u); ++i) {
+            contexts_.push_back(std::make_unique<net::io_context>(1));
+            guards_.push_back(net::make_work_guard(*contexts_.back()));
+        }
+    }
+
+    net::io_context& main() { return *contexts_.front(); }
+    net::io_context& next() { return *contexts_[next_++ % contexts_.size()]; }
+
+    void run() {
+        std::vector<std::thread> workers;
+        for (std::size_t i = 1; i < contexts_.size(); ++i)
+            workers.emplace_back([context = contexts_[i].get()] { context->run(); });
+        main().run();
+        for (auto& worker : workers) worker.join();
+    }
+
+    void stop() {
+        for (auto& context : contexts_) context->stop();
+    }
+
+  private:
+    std::vector<std::unique_ptr<net::io_context>> contexts_;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> guards_;
+    std::size_t next_ = 0;
+};
+
+net::awaitable<void> acceptLoop(Contexts& contexts, tcp::acceptor& acceptor, ServiceState& state) {
     auto executor = co_await net::this_coro::executor;
     for (;;) {
-        // Each connection runs on its own strand, so its reads, writes and timers never overlap.
-        auto [ec, socket] =
-            co_await acceptor.async_accept(net::any_io_executor(net::make_strand(io)), awaitTuple);
+        auto target = net::any_io_executor(contexts.next().get_executor());
+        auto [ec, socket] = co_await acceptor.async_accept(target, awaitTuple);
         if (ec == net::error::operation_aborted || !acceptor.is_open()) co_return;
         if (ec) {
             // Out of descriptors or similar: back off briefly instead of spinning.
@@ -312,8 +343,8 @@ net::awaitable<void> acceptLoop(net::io_context& io, tcp::acceptor& acceptor, Se
         }
         if (state.connections >= state.config.limits.maxConnections)
             continue;  // socket closes here
-        auto strand = socket.get_executor();
-        net::co_spawn(strand, session(std::move(socket), state), net::detached);
+        auto home = socket.get_executor();
+        net::co_spawn(home, session(std::move(socket), state), net::detached);
     }
 }
 
@@ -372,7 +403,8 @@ int run(int argc, char** argv) {
     raiseDescriptorLimit();
 
     ServiceState state(std::move(*config));
-    net::io_context io{static_cast<int>(state.config.threads)};
+    Contexts contexts(state.config.threads);
+    auto& io = contexts.main();
     state.log = &std::cerr;
     if (!loadTls(state)) return 1;
     if (state.config.credentialSource == CredentialSource::serverEnv)
@@ -401,7 +433,7 @@ int run(int argc, char** argv) {
                   << state.config.listen << "\n";
 
     net::signal_set stop(io, SIGINT, SIGTERM);
-    stop.async_wait([&](beast::error_code, int) { io.stop(); });
+    stop.async_wait([&](beast::error_code, int) { contexts.stop(); });
     net::signal_set children(io, SIGCHLD);
     std::function<void(beast::error_code, int)> onChild = [&](beast::error_code error, int) {
         if (error) return;
@@ -410,16 +442,13 @@ int run(int argc, char** argv) {
     };
     children.async_wait(onChild);
 
-    net::co_spawn(io, acceptLoop(io, acceptor, state), net::detached);
+    net::co_spawn(io, acceptLoop(contexts, acceptor, state), net::detached);
     auto bound = acceptor.local_endpoint();
     std::cout << "veyra-connection-service listening on https://"
               << (bound.address().is_v6() ? "[" + bound.address().to_string() + "]"
                                           : bound.address().to_string())
               << ":" << bound.port() << std::endl;
-    std::vector<std::thread> workers;
-    for (unsigned i = 1; i < state.config.threads; ++i) workers.emplace_back([&io] { io.run(); });
-    io.run();
-    for (auto& worker : workers) worker.join();
+    contexts.run();
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -299,17 +300,21 @@ net::awaitable<void> session(tcp::socket socket) {
     --stats.active;
 }
 
-net::awaitable<void> acceptLoop(tcp::acceptor& acceptor) {
-    for (;;) {
-        auto [ec, socket] = co_await acceptor.async_accept(
-            net::any_io_executor(net::make_strand(acceptor.get_executor())), tuple);
+// One io_context per thread, each connection on the next one in turn: a load of many streams
+// must not measure contention on one shared scheduler.
+using Contexts = std::vector<std::unique_ptr<net::io_context>>;
+
+net::awaitable<void> acceptLoop(tcp::acceptor& acceptor, Contexts& contexts) {
+    for (std::size_t turn = 0;; ++turn) {
+        auto target = net::any_io_executor(contexts[turn % contexts.size()]->get_executor());
+        auto [ec, socket] = co_await acceptor.async_accept(target, tuple);
         if (ec) {
             if (!acceptor.is_open()) co_return;
             continue;
         }
         socket.set_option(tcp::no_delay(true));
-        auto strand = socket.get_executor();
-        net::co_spawn(strand, session(std::move(socket)), net::detached);
+        auto home = socket.get_executor();
+        net::co_spawn(home, session(std::move(socket)), net::detached);
     }
 }
 
@@ -342,15 +347,24 @@ int run(int argc, char** argv) {
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
     }
-    net::io_context io{threads};
+    Contexts contexts;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> guards;
+    for (int i = 0; i < std::max(threads, 1); ++i) {
+        contexts.push_back(std::make_unique<net::io_context>(1));
+        guards.push_back(net::make_work_guard(*contexts.back()));
+    }
+    auto& io = *contexts.front();
     tcp::acceptor acceptor(io, tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
     net::signal_set stop(io, SIGINT, SIGTERM);
-    stop.async_wait([&](beast::error_code, int) { io.stop(); });
-    net::co_spawn(io, acceptLoop(acceptor), net::detached);
+    stop.async_wait([&](beast::error_code, int) {
+        for (auto& context : contexts) context->stop();
+    });
+    net::co_spawn(io, acceptLoop(acceptor, contexts), net::detached);
     std::cout << "fake-upstream listening on 127.0.0.1:" << acceptor.local_endpoint().port()
               << std::endl;
     std::vector<std::thread> workers;
-    for (int i = 1; i < threads; ++i) workers.emplace_back([&io] { io.run(); });
+    for (std::size_t i = 1; i < contexts.size(); ++i)
+        workers.emplace_back([context = contexts[i].get()] { context->run(); });
     io.run();
     for (auto& worker : workers) worker.join();
     return 0;
