@@ -10,6 +10,8 @@ deltas=${VEYRA_BENCH_DELTAS:-200}
 interval=${VEYRA_BENCH_INTERVAL_MS:-10}
 client_threads=${VEYRA_BENCH_CLIENT_THREADS:-4}
 upstream_threads=${VEYRA_BENCH_UPSTREAM_THREADS:-4}
+# Another build of the service to compare against, e.g. one from an earlier commit.
+service_bin=${VEYRA_BENCH_SERVICE_BIN:-$build/veyra-connection-service}
 
 # Built every time (a no-op when current), so the figures never come from stale binaries.
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -47,7 +49,7 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=127.0.0.1" \
 pids+=($!)
 fake_port=$(ready_port "$work/fake.out")
 
-"$build/veyra-connection-service" --port 0 --cert "$work/cert.pem" --key "$work/key.pem" \
+"$service_bin" --port 0 --cert "$work/cert.pem" --key "$work/key.pem" \
   --upstream-base "eden=http://127.0.0.1:$fake_port" --max-connections 8192 \
   >"$work/service.out" 2>"$work/service.log" &
 service_pid=$!
@@ -58,3 +60,9 @@ service_port=$(ready_port "$work/service.out")
   --cert "$work/cert.pem" --streams "$streams" --deltas "$deltas" --interval-ms "$interval" --threads "$client_threads"
 peak_kib=$(awk '/VmHWM/ {print $2}' "/proc/$service_pid/status")
 echo "service peak resident memory: $((peak_kib / 1024)) MiB ($((peak_kib / streams)) KiB per stream)"
+# Processor time the service spent, handshakes included, for each delta it relayed: the figure that
+# does not depend on how busy the upstream and the client keep this machine.
+service_ticks=$(awk '{print $14 + $15}' "/proc/$service_pid/stat")
+awk -v t="$service_ticks" -v hz="$(getconf CLK_TCK)" -v n="$((streams * deltas))" -v cores="$(nproc)" \
+  -v c="$client_threads" -v u="$upstream_threads" 'BEGIN {
+  printf "service processor time: %.2f s, %.1f us per delta (%d cores shared with %d client and %d upstream threads)\n", t / hz, t / hz * 1e6 / n, cores, c, u }'

@@ -41,9 +41,13 @@ struct Options {
     int threads = 2;
 };
 
+// The first deltas of each stream share the machine with a thousand connection set-ups.
+constexpr std::size_t kWarmUpDeltas = 20;
+
 struct Totals {
     std::mutex mutex;
     std::vector<std::int64_t> latencies;
+    std::vector<std::int64_t> settled;  // past each stream's first kWarmUpDeltas
     long events = 0;
     int completed = 0;
     int failed = 0;
@@ -162,6 +166,10 @@ net::awaitable<void> oneStream(const Options& options, ssl::context& tls, Totals
     std::lock_guard lock(totals.mutex);
     totals.events += static_cast<long>(latencies.size());
     totals.latencies.insert(totals.latencies.end(), latencies.begin(), latencies.end());
+    if (latencies.size() > kWarmUpDeltas)
+        totals.settled.insert(totals.settled.end(),
+                              latencies.begin() + static_cast<long>(kWarmUpDeltas),
+                              latencies.end());
     (ok ? totals.completed : totals.failed) += 1;
 }
 
@@ -178,6 +186,8 @@ struct Figures {
     double eventsPerSecond = 0;
     double p50 = 0;
     double p99 = 0;
+    double settledP50 = 0;
+    double settledP99 = 0;
 };
 
 // Each thread runs its own io_context with its share of the streams, so the client's threads
@@ -199,7 +209,8 @@ Figures load(const Options& options, ssl::context& tls) {
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return {totals.completed, totals.failed, static_cast<double>(totals.events) / seconds,
-            percentileMicros(totals.latencies, 0.50), percentileMicros(totals.latencies, 0.99)};
+            percentileMicros(totals.latencies, 0.50), percentileMicros(totals.latencies, 0.99),
+            percentileMicros(totals.settled, 0.50), percentileMicros(totals.settled, 0.99)};
 }
 
 void row(const char* name, double direct, double through, int precision = 0) {
@@ -254,6 +265,9 @@ int run(int argc, char** argv) {
     row("events per second", a.eventsPerSecond, b.eventsPerSecond);
     row("delta latency p50 (ms)", a.p50 / 1000, b.p50 / 1000, 2);
     row("delta latency p99 (ms)", a.p99 / 1000, b.p99 / 1000, 2);
+    std::printf("after each stream's first %zu deltas:\n", kWarmUpDeltas);
+    row("  delta latency p50 (ms)", a.settledP50 / 1000, b.settledP50 / 1000, 2);
+    row("  delta latency p99 (ms)", a.settledP99 / 1000, b.settledP99 / 1000, 2);
     std::printf("service added latency per delta: p50 %.2f ms, p99 %.2f ms\n",
                 (b.p50 - a.p50) / 1000, (b.p99 - a.p99) / 1000);
     std::printf("service throughput ratio (through / direct): %.2f\n",
