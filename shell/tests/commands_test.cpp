@@ -179,6 +179,35 @@ TEST(SecretCommands, AnswerTheStoreWithoutEverReturningTheSecret) {
   for (const CommandAnswer& a : answers) EXPECT_EQ(a.text.find(secret), std::string::npos);
 }
 
+TEST(SecretSet, WipesTheValueWhereverTheCommandEnds) {
+  struct Case {
+    const char* name;
+    json id;  // null json with missing_id: the key is absent
+    bool missing_id;
+    bool store_fails;
+  };
+  const Case cases[] = {
+      {"stored", "abc", false, false},
+      {"store_failed", "abc", false, true},
+      {"id_over_limit", std::string(514, 'a'), false, false},
+      {"id_missing", nullptr, true, false},
+      {"id_not_text", 7, false, false},
+  };
+  for (const Case& c : cases) {
+    FakeHost host;
+    if (c.store_fails) host.failure = StoreFailure{StoreFailureKind::failure, "locked"};
+    json args = {{"value", "sk-live-a-secret-long-enough-for-the-heap"}};
+    if (!c.missing_id) args["id"] = c.id;
+    CommandRequest request{"secret_set", std::move(args), [](CommandAnswer) {}};
+    std::string& value = request.args["value"].get_ref<std::string&>();
+    const char* data = value.data();
+    const std::size_t capacity = value.capacity();
+    ASSERT_TRUE(dispatch_command(host, request)) << c.name;
+    EXPECT_TRUE(value.empty()) << c.name;
+    for (std::size_t i = 0; i < capacity; ++i) ASSERT_EQ(data[i], '\0') << c.name << " at " << i;
+  }
+}
+
 struct FailureCase {
   StoreFailureKind kind;
   std::string detail;

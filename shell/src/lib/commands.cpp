@@ -44,15 +44,21 @@ void log_error(HostServices& host, CommandRequest& request) {
   request.respond(CommandAnswer::null());
 }
 
+// Wipes the secret in place when the command ends, whichever argument it was refused on.
+struct WipeSecretArgument {
+  nlohmann::json& args;
+  ~WipeSecretArgument() {
+    auto it = args.find("value");
+    if (it != args.end() && it->is_string()) wipe_secret(it->get_ref<std::string&>());
+  }
+};
+
 void secret_set(HostServices& host, CommandRequest& request) {
+  const WipeSecretArgument wipe{request.args};
   const std::string* id = string_argument(request, "id");
   if (!id) return;
   std::string* value = string_argument(request, "value");
   if (!value) return;
-  struct Wipe {
-    std::string& s;
-    ~Wipe() { wipe_secret(s); }
-  } wipe{*value};
   auto entry = credential_entry(*id);
   if (!entry) return request.respond(CommandAnswer::reject(entry.error()));
   if (std::string limit = secret_limit_error(*value); !limit.empty())
