@@ -152,6 +152,25 @@ describe("a stored board this page never read", () => {
     expect(String(lines[0][0]).startsWith("[prattlewick] ")).toBe(true);
   });
 
+  it("is set aside once when saves overlap within one millisecond", async () => {
+    await putRawSnapshot(clinicianBoard);
+    const repair = breakDatabase();
+    await page.store.indexedDbStore.loadSnapshot();
+    repair();
+    vi.useFakeTimers({ toFake: ["Date"], now: new Date("2026-12-15T10:00:00.000Z") });
+    try {
+      const first = page.store.indexedDbStore.saveSnapshot(snapshot({ items: [note("first")] }));
+      const second = page.store.indexedDbStore.saveSnapshot(snapshot({ items: [note("second")] }));
+      expect([(await first).ok, (await second).ok]).toEqual([true, true]);
+    } finally {
+      vi.useRealTimers();
+    }
+    const records = await readRawSnapshots();
+    const setAside = [...records.entries()].filter(([key]) => key.startsWith("quarantine-"));
+    expect(setAside.map(([, value]) => value)).toEqual([expect.objectContaining({ items: [expect.objectContaining({ id: "clinician-note" })] })]);
+    expect((records.get("active-board") as BoardSnapshot).items.map((item) => item.id)).toEqual(["second"]);
+  });
+
   it("is set aside when what was stored could not be read", async () => {
     await putRawSnapshot("not a board");
     expect(await page.store.indexedDbStore.loadSnapshot()).toBeNull();

@@ -130,12 +130,29 @@ function rewriteTurn(turnId: string, change: (turn: Record<string, unknown>) => 
   });
 }
 
+let unreadBoardWrites: Promise<void> = Promise.resolve();
+
 /**
  * Writes the board, first setting aside a stored board that this page never read (its first load
  * failed, or what it found could not be read): the board it shows then is not the clinician's.
  */
 function writeBoard(record: BoardSnapshot): Promise<string | null> {
   if (state.storedBoardKnown) return put("snapshots", record, activeBoardKey).then(() => null);
+  // Saves that overlap before the first one lands run one after the other: otherwise the later
+  // one would take the earlier one's record for the unread board and could file it over the real one.
+  const write = unreadBoardWrites.then(() =>
+    state.storedBoardKnown ? put("snapshots", record, activeBoardKey).then(() => null) : setAsideAndWrite(record),
+  );
+  unreadBoardWrites = write.then(
+    () => {
+      state.storedBoardKnown = true;
+    },
+    () => undefined,
+  );
+  return write;
+}
+
+function setAsideAndWrite(record: BoardSnapshot): Promise<string | null> {
   const key = quarantineKeyAt(new Date());
   return runInTransaction<string | null>("snapshots", "readwrite", (store, finish, fail) => {
     onResult(store.get(activeBoardKey), fail, (stored: unknown) => {
