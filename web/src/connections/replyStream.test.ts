@@ -161,6 +161,25 @@ describe("requesting a reply", () => {
     ["a 2xx without a body", failing(() => new Response(null, { status: 204, statusText: "No Content" })), { status: "failed", reason: "HTTP 204 No Content" }],
     ["a request that fails", async () => Promise.reject(new TypeError("Failed to fetch")), { status: "failed", text: "", reason: "Failed to fetch" }],
     ["a request that fails with a text", async () => Promise.reject("socket hang up"), { status: "failed", reason: "socket hang up" }],
+    ["a request that fails with a value without a text form", async () => Promise.reject(Object.create(null)), { status: "failed", text: "", reason: "The request failed without a message." }],
+    [
+      "a request that fails with an error whose message is not text",
+      async () => Promise.reject(Object.assign(new Error("x"), { message: 42 })),
+      { status: "failed", reason: "The request failed without a message." },
+    ],
+    [
+      "a body that breaks off with a value without a text form",
+      async () =>
+        new Response(
+          new ReadableStream<Uint8Array>({
+            start(controller) {
+              controller.enqueue(encoder.encode('event: delta\ndata: {"text":"Hi"}\n\n'));
+              controller.error(Object.create(null));
+            },
+          }),
+        ),
+      { status: "failed", reason: "The request failed without a message." },
+    ],
   ])("ends %s", async (_name, fetchImpl, expected) => {
     const outcome = await requestChatReply(request, { fetchImpl });
     expect(outcome).toMatchObject(expected);

@@ -173,9 +173,18 @@ export function chatRequestHeaders(modelId: unknown, callerHeaders?: Record<stri
   return headers;
 }
 
+function failureText(error: unknown): string {
+  if (error instanceof Error) return typeof error.message === "string" ? error.message : "";
+  try {
+    return String(error);
+  } catch {
+    // A thrown value without a text form must not turn a failed reply into a rejection.
+    return "";
+  }
+}
+
 export function failureMessage(error: unknown): string {
-  const text = error instanceof Error ? error.message : String(error);
-  return text.trim().slice(0, reasonLimit) || "The request failed without a message.";
+  return failureText(error).trim().slice(0, reasonLimit) || "The request failed without a message.";
 }
 
 export function httpFailureReason(status: number, statusText: string): string {
