@@ -177,6 +177,12 @@ struct CommandQueue::State {
   std::deque<CommandRequest> waiting;
   bool busy = false;
   bool draining = false;
+
+  // A window closed behind an open picker drops the requests still waiting.
+  ~State() {
+    for (CommandRequest& request : waiting)
+      if (request.name == "secret_set") WipeSecretArgument{request.args};
+  }
 };
 
 CommandQueue::CommandQueue(HostServices& host) : state_(std::make_shared<State>(State{host, {}})) {}
