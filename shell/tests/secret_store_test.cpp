@@ -61,6 +61,14 @@ TEST(SecretService, EntriesOfDifferentIdsStayApart) {
   EXPECT_EQ(send(host, "secret_delete", {{"id", a}}), CommandAnswer::null());
 }
 
+TEST(SecretService, AValueHoldingANulCharacterReadsBackAsText) {
+  platform::LinuxHost host;
+  const std::string id = unique_id("nul");
+  EXPECT_EQ(send(host, "secret_set", {{"id", id}, {"value", std::string("before\0after", 12)}}), CommandAnswer::null());
+  EXPECT_EQ(send(host, "secret_has", {{"id", id}}), CommandAnswer::value(true));
+  EXPECT_EQ(send(host, "secret_delete", {{"id", id}}), CommandAnswer::null());
+}
+
 TEST(SecretService, AStoredValueThatIsNotTextIsReported) {
   platform::LinuxHost host;
   const std::string id = unique_id("binary");

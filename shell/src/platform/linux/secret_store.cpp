@@ -2,6 +2,8 @@
 
 #include <libsecret/secret.h>
 
+#include <cstring>
+
 #include "gobject_ptr.hpp"
 
 namespace veyra::shell::platform {
@@ -60,6 +62,18 @@ struct SecretValueUnref {
   }
 };
 
+// g_utf8_validate refuses NUL bytes, but U+0000 is a character a page may store.
+bool is_utf8_text(const gchar* bytes, gsize length) {
+  const gchar* end = bytes + length;
+  while (bytes < end) {
+    const auto* nul = static_cast<const gchar*>(std::memchr(bytes, '\0', static_cast<std::size_t>(end - bytes)));
+    const gchar* stop = nul ? nul : end;
+    if (!g_utf8_validate(bytes, stop - bytes, nullptr)) return false;
+    bytes = nul ? nul + 1 : end;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::expected<void, StoreFailure> store_secret(const CredentialEntry& entry, std::string_view secret) {
@@ -82,7 +96,7 @@ std::expected<bool, StoreFailure> secret_exists(const CredentialEntry& entry) {
   if (!value) return false;
   gsize length = 0;
   const gchar* bytes = secret_value_get(value.get(), &length);
-  if (!g_utf8_validate(bytes, static_cast<gssize>(length), nullptr))
+  if (!is_utf8_text(bytes, length))
     return std::unexpected(StoreFailure{StoreFailureKind::not_text, {}});
   return true;
 }
