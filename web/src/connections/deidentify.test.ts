@@ -220,6 +220,17 @@ describe("reidentify", () => {
     expect(reidentify(reply, redactions)).toBe(out);
   });
 
+  it.each([
+    { safeIdentifier: "PT-123456", text: "Tess is stable." },
+    { safeIdentifier: "P-2024-01-05", text: "Tess slept well." },
+    { safeIdentifier: "XGO-9185", text: "Tess 12 34 567 called." },
+    { safeIdentifier: "XGO-9185", text: "Write to tess@clinic.example today." },
+  ])("restores the name behind the safe identifier $safeIdentifier when a pattern took part of it", ({ safeIdentifier, text }) => {
+    const result = deidentify(text, { participants: [{ canonicalName: "Tessaly Brandt", nickname: "Tess", safeIdentifier }], redactNicknames: true });
+    expect(result.text).not.toContain("Tess");
+    expect(reidentify(result.text, result.redactions)).toBe(text);
+  });
+
   it("ignores a redaction whose placeholder is empty", () => {
     expect(reidentify("abc", [r("participant-name", "X", "")])).toBe("abc");
   });

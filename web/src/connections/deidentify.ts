@@ -204,14 +204,22 @@ export function deidentifyAll(
   return { messages: out, redactions };
 }
 
+const reidentifyPasses = 3;
+
 export function reidentify(text: string, redactions: readonly Redaction[]): string {
   if (typeof text !== "string" || redactions.length === 0) return typeof text === "string" ? text : "";
   const ordered = redactions
     .filter((redaction) => typeof redaction.placeholder === "string" && redaction.placeholder !== "")
     .sort((a, b) => b.placeholder.length - a.placeholder.length);
   let current = text;
-  for (const redaction of ordered) {
-    if (current.includes(redaction.placeholder)) current = current.split(redaction.placeholder).join(redaction.original);
+  // A pattern can take part of a safe identifier ("PT-123456" sent as "PT-[ID_1]"), so a
+  // restored value may bring back a longer placeholder; another pass puts that one back too.
+  for (let pass = 0; pass < reidentifyPasses; pass += 1) {
+    const before = current;
+    for (const redaction of ordered) {
+      if (current.includes(redaction.placeholder)) current = current.split(redaction.placeholder).join(redaction.original);
+    }
+    if (current === before) break;
   }
   return current;
 }
