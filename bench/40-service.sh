@@ -28,19 +28,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits (bounded) for a program's ready line and prints the port it names.
-ready_port() {
-  local file=$1
-  for _ in $(seq 1 500); do
-    if grep -q "listening on" "$file" 2>/dev/null; then
-      sed -n 's/.*:\([0-9][0-9]*\)$/\1/p' "$file" | head -1
-      return 0
-    fi
-    sleep 0.01
-  done
-  echo "no ready line in $file" >&2
-  return 1
-}
+# shellcheck source=service/tests/ready-port.sh
+source "$top/service/tests/ready-port.sh"
 
 openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=127.0.0.1" \
   -addext "subjectAltName=IP:127.0.0.1" -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null

@@ -36,17 +36,8 @@ stop() {
 trap stop EXIT
 trap 'exit 0' TERM INT
 
-ready_port() {
-  for _ in $(seq 1 1000); do
-    if grep -q "listening on" "$1" 2>/dev/null; then
-      sed -n 's/.*:\([0-9][0-9]*\)$/\1/p' "$1" | head -1
-      return 0
-    fi
-    sleep 0.01
-  done
-  echo "no ready line in $1" >&2
-  return 1
-}
+# shellcheck source=service/tests/ready-port.sh
+source "$top/service/tests/ready-port.sh"
 
 "$build/veyra-fake-upstream" --port 0 >"$work/upstream.out" 2>&1 &
 pids+=($!)
