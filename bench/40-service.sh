@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Connection service under load: 100, 500 and 1,000 concurrent streams of 200 deltas each from the
-# fake upstream, through the service and straight to the upstream, side by side in the same run.
+# fake upstream, through the service, straight to the upstream and through a bare relay (plain TCP,
+# no TLS, no parsing: the least relaying costs on this machine), side by side in the same run.
 # The fake upstream and the client get threads of their own so that neither is what the figures
 # measure.
 set -euo pipefail
@@ -38,7 +39,10 @@ bash "$top/scripts/make-cert.sh" "$work/tls"
 pids+=($!)
 fake_port=$(ready_port "$work/fake.out")
 
-# One fresh service per load, so its memory and processor figures belong to that load alone.
+# The relay gets as many threads as the service takes by default.
+service_threads=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+
+# One fresh service and relay per load, so its memory and processor figures belong to that load alone.
 for count in $streams; do
   echo "-- $count concurrent streams"
   "$service_bin" --port 0 --cert "$work/tls/cert.pem" --key "$work/tls/key.pem" \
@@ -47,9 +51,13 @@ for count in $streams; do
   service_pid=$!
   pids+=($service_pid)
   service_port=$(ready_port "$work/service.out")
+  "$build/veyra-bare-relay" --upstream-port "$fake_port" --threads "$service_threads" >"$work/relay.out" 2>&1 &
+  relay_pid=$!
+  pids+=($relay_pid)
+  relay_port=$(ready_port "$work/relay.out")
   idle_kib=$(awk '/VmRSS/ {print $2}' "/proc/$service_pid/status")
 
-  "$build/veyra-stream-bench" --direct-port "$fake_port" --service-port "$service_port" \
+  "$build/veyra-stream-bench" --direct-port "$fake_port" --relay-port "$relay_port" --service-port "$service_port" \
     --cert "$work/tls/cert.pem" --streams "$count" --deltas "$deltas" --interval-ms "$interval" \
     --threads "$client_threads" || echo "(some streams failed)"
   peak_kib=$(awk '/VmHWM/ {print $2}' "/proc/$service_pid/status")
@@ -61,6 +69,9 @@ for count in $streams; do
   awk -v t="$service_ticks" -v hz="$(getconf CLK_TCK)" -v n="$((count * deltas))" -v cores="$(nproc)" \
     -v c="$client_threads" -v u="$upstream_threads" 'BEGIN {
     printf "service processor time: %.2f s, %.1f us per delta (%d cores shared with %d client and %d upstream threads)\n", t / hz, t / hz * 1e6 / n, cores, c, u }'
-  kill "$service_pid"
-  wait "$service_pid" 2>/dev/null || true
+  relay_ticks=$(awk '{print $14 + $15}' "/proc/$relay_pid/stat")
+  awk -v t="$relay_ticks" -v hz="$(getconf CLK_TCK)" -v n="$((count * deltas))" 'BEGIN {
+    printf "bare relay processor time: %.2f s, %.1f us per delta (the floor of relaying here)\n", t / hz, t / hz * 1e6 / n }'
+  kill "$service_pid" "$relay_pid"
+  wait "$service_pid" "$relay_pid" 2>/dev/null || true
 done

@@ -217,18 +217,22 @@ Figures load(const Options& options, ssl::context& tls) {
             percentileMicros(totals.settled, 0.99)};
 }
 
-void row(const char* name, double direct, double through, int precision = 0) {
-    std::printf("%-28s%14.*f%18.*f\n", name, precision, direct, precision, through);
+void row(const char* name, double direct, double bare, double through, int precision = 0) {
+    std::printf("%-28s%10.*f%14.*f%18.*f\n", name, precision, direct, precision, bare, precision,
+                through);
 }
 
-// Runs the load straight to the upstream, then through the service, and prints them side by side.
+// Runs the load straight to the upstream, through the bare relay and through the service, and
+// prints them side by side.
 int run(int argc, char** argv) {
     Options options;
-    unsigned short directPort = 0, servicePort = 0;
+    unsigned short directPort = 0, relayPort = 0, servicePort = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i], value = argv[i + 1];
         if (flag == "--direct-port")
             directPort = static_cast<unsigned short>(std::stoi(value));
+        else if (flag == "--relay-port")
+            relayPort = static_cast<unsigned short>(std::stoi(value));
         else if (flag == "--service-port")
             servicePort = static_cast<unsigned short>(std::stoi(value));
         else if (flag == "--cert")
@@ -255,28 +259,33 @@ int run(int argc, char** argv) {
     direct.target = "direct";
     direct.port = directPort;
     direct.path = "/v1/chat/completions";
+    Options relayed = direct;
+    relayed.port = relayPort;
     Options through = options;
     through.target = "service";
     through.port = servicePort;
     auto a = load(direct, tls);
+    auto r = load(relayed, tls);
     auto b = load(through, tls);
 
     std::printf("load: %d concurrent streams x %d deltas, one delta every %d ms per stream\n",
                 options.streams, options.deltas, options.intervalMs);
-    std::printf("%-28s%14s%18s\n", "", "direct", "through service");
-    row("streams completed", a.completed, b.completed);
-    row("streams failed", a.failed, b.failed);
-    row("events per second", a.eventsPerSecond, b.eventsPerSecond);
-    row("delta latency p50 (ms)", a.p50 / 1000, b.p50 / 1000, 2);
-    row("delta latency p99 (ms)", a.p99 / 1000, b.p99 / 1000, 2);
+    std::printf("%-28s%10s%14s%18s\n", "", "direct", "bare relay", "through service");
+    row("streams completed", a.completed, r.completed, b.completed);
+    row("streams failed", a.failed, r.failed, b.failed);
+    row("events per second", a.eventsPerSecond, r.eventsPerSecond, b.eventsPerSecond);
+    row("delta latency p50 (ms)", a.p50 / 1000, r.p50 / 1000, b.p50 / 1000, 2);
+    row("delta latency p99 (ms)", a.p99 / 1000, r.p99 / 1000, b.p99 / 1000, 2);
     std::printf("after each stream's first %zu deltas:\n", kWarmUpDeltas);
-    row("  delta latency p50 (ms)", a.settledP50 / 1000, b.settledP50 / 1000, 2);
-    row("  delta latency p99 (ms)", a.settledP99 / 1000, b.settledP99 / 1000, 2);
+    row("  delta latency p50 (ms)", a.settledP50 / 1000, r.settledP50 / 1000, b.settledP50 / 1000,
+        2);
+    row("  delta latency p99 (ms)", a.settledP99 / 1000, r.settledP99 / 1000, b.settledP99 / 1000,
+        2);
     std::printf("service added latency per delta: p50 %.2f ms, p99 %.2f ms\n",
                 (b.p50 - a.p50) / 1000, (b.p99 - a.p99) / 1000);
     std::printf("service throughput ratio (through / direct): %.2f\n",
                 a.eventsPerSecond > 0 ? b.eventsPerSecond / a.eventsPerSecond : 0.0);
-    return a.failed == 0 && b.failed == 0 ? 0 : 1;
+    return a.failed == 0 && r.failed == 0 && b.failed == 0 ? 0 : 1;
 }
 
 }  // namespace veyra::service::bench
