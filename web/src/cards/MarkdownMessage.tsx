@@ -3,7 +3,7 @@ import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
 import { Check, Copy } from "lucide-react";
 import { hardLineBreaks } from "./hardLineBreaks";
-import { messageBlocks } from "./markdownBlocks";
+import { continueSplit, drawnBlocks, plainParagraphText, textRuns, type BlockSplit } from "./markdownBlocks";
 import { codeCopiedResetMs, codeCopyText } from "./codeCopy";
 
 export type ImagePolicy = "inert" | "allow";
@@ -145,8 +145,33 @@ export const MarkdownBlock = memo(function MarkdownBlock({
   );
 });
 
+// Runs of a long paragraph that stopped growing keep their text nodes, so a streamed word
+// replaces only the text of the last run.
+const plainRunLength = 1024;
+
+const PlainRun = memo(function PlainRun({ text }: { text: string }) {
+  return text;
+});
+
+function PlainParagraph({ text }: { text: string }) {
+  return (
+    <p>
+      {textRuns(text, plainRunLength).map((run, index) => (
+        <PlainRun key={index} text={run} />
+      ))}
+    </p>
+  );
+}
+
 export function MarkdownMessage({ source, streaming = false, imagePolicy = "inert" }: MarkdownMessageProps) {
-  const blocks = useMemo(() => messageBlocks(source, streaming), [source, streaming]);
+  // A streaming reply only grows: the split resumes at its last block instead of the start.
+  const split = useRef<BlockSplit | null>(null);
+  const { blocks, growing } = useMemo(() => {
+    split.current = continueSplit(split.current, source);
+    const drawn = drawnBlocks(split.current, streaming);
+    const last = drawn.at(-1);
+    return { blocks: drawn, growing: streaming && last !== undefined ? plainParagraphText(last) : null };
+  }, [source, streaming]);
   const inertImages = imagePolicy === "inert";
   return (
     <div className={streaming ? "pw-md pw-md--streaming" : "pw-md"}>
@@ -155,9 +180,13 @@ export function MarkdownMessage({ source, streaming = false, imagePolicy = "iner
           Still writing the reply
         </span>
       ) : null}
-      {blocks.map((block, index) => (
-        <MarkdownBlock key={index} source={block} inertImages={inertImages} />
-      ))}
+      {blocks.map((block, index) =>
+        growing !== null && index === blocks.length - 1 ? (
+          <PlainParagraph key={index} text={growing} />
+        ) : (
+          <MarkdownBlock key={index} source={block} inertImages={inertImages} />
+        ),
+      )}
     </div>
   );
 }
