@@ -162,18 +162,6 @@ describe("drawing a message block by block", () => {
       expect(messageMarkup(source, true)).toBe(blocks.map(wholeMarkup).join(""));
     }
   });
-
-  it("keeps the text nodes of a growing paragraph's settled runs", () => {
-    const words = Array.from({ length: 600 }, (_, index) => `word${index}`);
-    const { container, rerender } = render(<MarkdownMessage source={words.slice(0, 300).join(" ")} streaming />);
-    const paragraph = container.querySelector("p");
-    const first = paragraph?.firstChild;
-    expect(paragraph?.childNodes.length).toBeGreaterThan(1);
-    rerender(<MarkdownMessage source={words.join(" ")} streaming />);
-    expect(container.querySelector("p")).toBe(paragraph);
-    expect(paragraph?.firstChild).toBe(first);
-    expect(paragraph?.textContent).toBe(words.join(" "));
-  });
 });
 
 describe("MarkdownCodeBlock copy", () => {

@@ -3,7 +3,8 @@ import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
 import { Check, Copy } from "lucide-react";
 import { hardLineBreaks } from "./hardLineBreaks";
-import { continueSplit, drawnBlocks, plainParagraphText, textRuns, type BlockSplit } from "./markdownBlocks";
+import { continueSplit, drawnBlocks, plainParagraphText, type BlockSplit } from "./markdownBlocks";
+import { StreamingParagraph } from "./StreamingParagraph";
 import { codeCopiedResetMs, codeCopyText } from "./codeCopy";
 
 export type ImagePolicy = "inert" | "allow";
@@ -145,24 +146,6 @@ export const MarkdownBlock = memo(function MarkdownBlock({
   );
 });
 
-// Runs of a long paragraph that stopped growing keep their text nodes, so a streamed word
-// replaces only the text of the last run.
-const plainRunLength = 1024;
-
-const PlainRun = memo(function PlainRun({ text }: { text: string }) {
-  return text;
-});
-
-function PlainParagraph({ text }: { text: string }) {
-  return (
-    <p>
-      {textRuns(text, plainRunLength).map((run, index) => (
-        <PlainRun key={index} text={run} />
-      ))}
-    </p>
-  );
-}
-
 export function MarkdownMessage({ source, streaming = false, imagePolicy = "inert" }: MarkdownMessageProps) {
   // A streaming reply only grows: the split resumes at its last block instead of the start.
   const split = useRef<BlockSplit | null>(null);
@@ -182,7 +165,7 @@ export function MarkdownMessage({ source, streaming = false, imagePolicy = "iner
       ) : null}
       {blocks.map((block, index) =>
         growing !== null && index === blocks.length - 1 ? (
-          <PlainParagraph key={index} text={growing} />
+          <StreamingParagraph key={index} text={growing} />
         ) : (
           <MarkdownBlock key={index} source={block} inertImages={inertImages} />
         ),

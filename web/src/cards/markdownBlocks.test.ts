@@ -8,7 +8,6 @@ import {
   repairLastLine,
   repairStreamingBlock,
   splitMarkdownBlocks,
-  textRuns,
   type BlockSplit,
 } from "./markdownBlocks";
 
@@ -162,22 +161,6 @@ describe("plainParagraphText", () => {
     ["a code span", "run `x`", null],
   ])("%s", (_name, block, expected) => {
     expect(plainParagraphText(block)).toBe(expected);
-  });
-});
-
-describe("textRuns", () => {
-  it("cuts after a space and keeps every run but the last while the text grows", () => {
-    fc.assert(
-      fc.property(fc.array(fc.constantFrom("a", "bb", " ", "ccc "), { maxLength: 60 }), fc.nat(), (pieces, cut) => {
-        const text = pieces.join("");
-        const prefix = text.slice(0, cut % (text.length + 1));
-        const runs = textRuns(text, 5);
-        const earlier = textRuns(prefix, 5);
-        expect(runs.join("")).toBe(text);
-        expect(earlier.slice(0, -1)).toEqual(runs.slice(0, Math.max(0, earlier.length - 1)));
-        for (const run of runs.slice(0, -1)) expect(run.length >= 6 && run.endsWith(" ")).toBe(true);
-      }),
-    );
   });
 });
 

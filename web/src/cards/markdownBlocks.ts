@@ -172,22 +172,6 @@ export function plainParagraphText(block: string): string | null {
   return block.trimEnd();
 }
 
-/**
- * A long text cut after the first space past each `runLength` characters. A run, once a later
- * one starts, never changes as the text grows.
- */
-export function textRuns(text: string, runLength: number): string[] {
-  const runs: string[] = [];
-  let start = 0;
-  while (start < text.length) {
-    const space = text.indexOf(" ", start + runLength);
-    const end = space < 0 ? text.length : space + 1;
-    runs.push(text.slice(start, end));
-    start = end;
-  }
-  return runs;
-}
-
 function hasOpenFence(lines: readonly string[]): boolean {
   let open: FenceMarker | null = null;
   for (const line of lines) {

@@ -1,0 +1,85 @@
+// A long paragraph that is still streaming: its settled lines move into blocks of their own, cut
+// where the browser broke them, so each frame shapes and breaks only the last few lines again
+// while the text and its lines stay those of one paragraph. A change of width joins them again.
+import { memo, useLayoutEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
+import { lineTops, settledEnd, settledPieces, type SettleRule } from "./settledLines";
+
+const settleRule: SettleRule = { maxLines: 12, keepLines: 2 };
+
+interface Settled {
+  /** Where each settled block ends in the text. */
+  ends: number[];
+  text: string;
+  /** The paragraph's width when the lines were read. */
+  width: number;
+}
+
+const unsettled: Settled = { ends: [], text: "", width: 0 };
+
+const SettledLines = memo(function SettledLines({ text }: { text: string }) {
+  return <span className="block isolate">{text}</span>;
+});
+
+function characterTop(range: Range, node: Text, offset: number): number {
+  range.setStart(node, offset);
+  range.setEnd(node, Math.min(node.length, offset + 1));
+  return range.getBoundingClientRect().top;
+}
+
+/** What to settle next, read from the paragraph as the browser has just laid it out. */
+function nextSettled(element: HTMLElement, shown: Settled, width: number): Settled | null {
+  if (shown.ends.length > 0 && width !== shown.width) return unsettled;
+  const growing = element.lastChild;
+  if (!(growing instanceof Text)) return null;
+  const range = document.createRange();
+  range.selectNodeContents(growing);
+  const end = settledEnd(growing.data, lineTops(range.getClientRects()), (offset) => characterTop(range, growing, offset), settleRule);
+  if (end === null) return null;
+  const text = shown.text + growing.data.slice(0, end);
+  return { ends: [...shown.ends, text.length], text, width };
+}
+
+export function StreamingParagraph({ text }: { text: string }) {
+  const paragraph = useRef<HTMLParagraphElement>(null);
+  const [settled, setSettled] = useState<Settled>(unsettled);
+  const pieces = settledPieces(text, settled.ends, settled.text);
+  const shown = useRef<Settled>(unsettled);
+
+  useLayoutEffect(() => {
+    shown.current = pieces ? settled : unsettled;
+  });
+
+  // The paragraph's size changes with each new line and with its width; the lines are read then,
+  // when the layout is fresh, so reading them forces no layout of its own.
+  useLayoutEffect(() => {
+    const element = paragraph.current;
+    if (!element || typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver((entries) => {
+      const width = entries[entries.length - 1].contentRect.width;
+      const next = nextSettled(element, shown.current, width);
+      if (next === null) return;
+      shown.current = next;
+      // Lines cut at the old width must be joined before this frame is painted.
+      if (next.ends.length === 0) flushSync(() => setSettled(next));
+      else setSettled(next);
+    });
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
+
+  return (
+    <p ref={paragraph}>
+      {pieces ? (
+        <>
+          {pieces.settled.map((piece, index) => (
+            <SettledLines key={index} text={piece} />
+          ))}
+          {pieces.rest}
+        </>
+      ) : (
+        text
+      )}
+    </p>
+  );
+}
