@@ -4,7 +4,7 @@ import remarkGfm from "remark-gfm";
 import { Check, Copy } from "lucide-react";
 import { hardLineBreaks } from "./hardLineBreaks";
 import { continueSplit, drawnBlocks, plainParagraphText, type BlockSplit } from "./markdownBlocks";
-import { StreamingParagraph } from "./StreamingParagraph";
+import { PlainParagraph } from "./PlainParagraph";
 import { codeCopiedResetMs, codeCopyText } from "./codeCopy";
 
 export type ImagePolicy = "inert" | "allow";
@@ -149,11 +149,12 @@ export const MarkdownBlock = memo(function MarkdownBlock({
 export function MarkdownMessage({ source, streaming = false, imagePolicy = "inert" }: MarkdownMessageProps) {
   // A streaming reply only grows: the split resumes at its last block instead of the start.
   const split = useRef<BlockSplit | null>(null);
-  const { blocks, growing } = useMemo(() => {
+  const { blocks, plainLast } = useMemo(() => {
     split.current = continueSplit(split.current, source);
     const drawn = drawnBlocks(split.current, streaming);
     const last = drawn.at(-1);
-    return { blocks: drawn, growing: streaming && last !== undefined ? plainParagraphText(last) : null };
+    // A last paragraph without Markdown stays drawn as it streamed, so the reply's end parses nothing.
+    return { blocks: drawn, plainLast: last !== undefined ? plainParagraphText(last) : null };
   }, [source, streaming]);
   const inertImages = imagePolicy === "inert";
   return (
@@ -164,8 +165,8 @@ export function MarkdownMessage({ source, streaming = false, imagePolicy = "iner
         </span>
       ) : null}
       {blocks.map((block, index) =>
-        growing !== null && index === blocks.length - 1 ? (
-          <StreamingParagraph key={index} text={growing} />
+        plainLast !== null && index === blocks.length - 1 ? (
+          <PlainParagraph key={index} text={plainLast} growing={streaming} />
         ) : (
           <MarkdownBlock key={index} source={block} inertImages={inertImages} />
         ),

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { StreamingParagraph } from "./StreamingParagraph";
+import { PlainParagraph } from "./PlainParagraph";
 
 // A stand-in for the browser's line breaking: words never split, a line holds `lineLength`
 // characters, and each text node begins a line, as the text after a block does.
@@ -77,14 +77,14 @@ function shownLines(paragraph: HTMLElement): string[] {
   return [...paragraph.childNodes].flatMap((node) => linesOf(node.textContent ?? ""));
 }
 
-describe("StreamingParagraph", () => {
+describe("PlainParagraph", () => {
   it("sets settled lines apart as words arrive, keeping the text, the lines and the settled blocks", () => {
-    const { container, rerender } = render(<StreamingParagraph text="" />);
+    const { container, rerender } = render(<PlainParagraph text="" growing />);
     const paragraph = container.querySelector("p") as HTMLElement;
     let firstBlock: Element | null = null;
     for (let count = 5; count <= words.length; count += 7) {
       const text = words.slice(0, count).join(" ");
-      rerender(<StreamingParagraph text={text} />);
+      rerender(<PlainParagraph text={text} growing />);
       laidOut();
       expect(paragraph.textContent).toBe(text);
       expect(shownLines(paragraph)).toEqual(linesOf(text));
@@ -97,7 +97,7 @@ describe("StreamingParagraph", () => {
 
   it("joins the lines again when the width changes, then sets them apart at the new width", () => {
     const text = words.slice(0, 200).join(" ");
-    const { container, rerender } = render(<StreamingParagraph text={text} />);
+    const { container, rerender } = render(<PlainParagraph text={text} growing />);
     laidOut();
     const paragraph = container.querySelector("p") as HTMLElement;
     expect(paragraph.querySelectorAll("span").length).toBeGreaterThan(0);
@@ -105,20 +105,36 @@ describe("StreamingParagraph", () => {
     laidOut();
     expect(paragraph.querySelectorAll("span")).toHaveLength(0);
     const longer = words.slice(0, 210).join(" ");
-    rerender(<StreamingParagraph text={longer} />);
+    rerender(<PlainParagraph text={longer} growing />);
     laidOut();
     expect(paragraph.textContent).toBe(longer);
     expect(shownLines(paragraph)).toEqual(linesOf(longer));
     expect(paragraph.querySelectorAll("span").length).toBeGreaterThan(0);
   });
 
+  it("keeps the lines it set apart once the text stops growing, and sets no more apart", () => {
+    const { container, rerender } = render(<PlainParagraph text={words.slice(0, 200).join(" ")} growing />);
+    laidOut();
+    const paragraph = container.querySelector("p") as HTMLElement;
+    const blocks = paragraph.querySelectorAll("span").length;
+    const whole = words.join(" ");
+    rerender(<PlainParagraph text={whole} growing={false} />);
+    laidOut();
+    expect(paragraph.querySelectorAll("span")).toHaveLength(blocks);
+    expect(shownLines(paragraph)).toEqual(linesOf(whole));
+    layout.lineLength = 45;
+    laidOut();
+    expect(paragraph.querySelectorAll("span")).toHaveLength(0);
+    expect(paragraph.textContent).toBe(whole);
+  });
+
   it("draws a text that no longer starts with the settled lines whole", () => {
-    const { container, rerender } = render(<StreamingParagraph text={words.slice(0, 200).join(" ")} />);
+    const { container, rerender } = render(<PlainParagraph text={words.slice(0, 200).join(" ")} growing />);
     laidOut();
     const paragraph = container.querySelector("p") as HTMLElement;
     expect(paragraph.querySelectorAll("span").length).toBeGreaterThan(0);
     const changed = ["changed", ...words.slice(1, 150)].join(" ");
-    rerender(<StreamingParagraph text={changed} />);
+    rerender(<PlainParagraph text={changed} growing />);
     expect(paragraph.textContent).toBe(changed);
     expect(paragraph.querySelectorAll("span")).toHaveLength(0);
     laidOut();

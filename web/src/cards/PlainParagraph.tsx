@@ -1,5 +1,5 @@
-// A long paragraph that is still streaming: its settled lines move into blocks of their own, cut
-// where the browser broke them, so each frame shapes and breaks only the last few lines again
+// A paragraph without Markdown. While it grows, its settled lines move into blocks of their own,
+// cut where the browser broke them, so each frame shapes and breaks only the last few lines again
 // while the text and its lines stay those of one paragraph. A change of width joins them again.
 import { memo, useLayoutEffect, useRef, useState } from "react";
 import { flushSync } from "react-dom";
@@ -28,26 +28,29 @@ function characterTop(range: Range, node: Text, offset: number): number {
 }
 
 /** What to settle next, read from the paragraph as the browser has just laid it out. */
-function nextSettled(element: HTMLElement, shown: Settled, width: number): Settled | null {
+function nextSettled(element: HTMLElement, shown: Settled, width: number, growing: boolean): Settled | null {
   if (shown.ends.length > 0 && width !== shown.width) return unsettled;
-  const growing = element.lastChild;
-  if (!(growing instanceof Text)) return null;
+  if (!growing) return null;
+  const rest = element.lastChild;
+  if (!(rest instanceof Text)) return null;
   const range = document.createRange();
-  range.selectNodeContents(growing);
-  const end = settledEnd(growing.data, lineTops(range.getClientRects()), (offset) => characterTop(range, growing, offset), settleRule);
+  range.selectNodeContents(rest);
+  const end = settledEnd(rest.data, lineTops(range.getClientRects()), (offset) => characterTop(range, rest, offset), settleRule);
   if (end === null) return null;
-  const text = shown.text + growing.data.slice(0, end);
+  const text = shown.text + rest.data.slice(0, end);
   return { ends: [...shown.ends, text.length], text, width };
 }
 
-export function StreamingParagraph({ text }: { text: string }) {
+export function PlainParagraph({ text, growing }: { text: string; growing: boolean }) {
   const paragraph = useRef<HTMLParagraphElement>(null);
   const [settled, setSettled] = useState<Settled>(unsettled);
   const pieces = settledPieces(text, settled.ends, settled.text);
   const shown = useRef<Settled>(unsettled);
+  const stillGrowing = useRef(growing);
 
   useLayoutEffect(() => {
     shown.current = pieces ? settled : unsettled;
+    stillGrowing.current = growing;
   });
 
   // The paragraph's size changes with each new line and with its width; the lines are read then,
@@ -57,7 +60,7 @@ export function StreamingParagraph({ text }: { text: string }) {
     if (!element || typeof ResizeObserver === "undefined") return;
     const observer = new ResizeObserver((entries) => {
       const width = entries[entries.length - 1].contentRect.width;
-      const next = nextSettled(element, shown.current, width);
+      const next = nextSettled(element, shown.current, width, stillGrowing.current);
       if (next === null) return;
       shown.current = next;
       // Lines cut at the old width must be joined before this frame is painted.
