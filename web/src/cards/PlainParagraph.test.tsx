@@ -128,6 +128,13 @@ describe("PlainParagraph", () => {
     expect(paragraph.textContent).toBe(whole);
   });
 
+  it("watches no paragraph that was whole when first drawn", () => {
+    const { container } = render(<PlainParagraph text={words.join(" ")} growing={false} />);
+    laidOut();
+    expect(observers.size).toBe(0);
+    expect(container.querySelector("p")?.childNodes).toHaveLength(1);
+  });
+
   it("draws a text that no longer starts with the settled lines whole", () => {
     const { container, rerender } = render(<PlainParagraph text={words.slice(0, 200).join(" ")} growing />);
     laidOut();

@@ -54,10 +54,11 @@ export function PlainParagraph({ text, growing }: { text: string; growing: boole
   });
 
   // The paragraph's size changes with each new line and with its width; the lines are read then,
-  // when the layout is fresh, so reading them forces no layout of its own.
+  // when the layout is fresh, so reading them forces no layout of its own. A paragraph that was
+  // whole when drawn first never sets lines apart and needs no observer.
   useLayoutEffect(() => {
     const element = paragraph.current;
-    if (!element || typeof ResizeObserver === "undefined") return;
+    if (!element || !stillGrowing.current || typeof ResizeObserver === "undefined") return;
     const observer = new ResizeObserver((entries) => {
       const width = entries[entries.length - 1].contentRect.width;
       const next = nextSettled(element, shown.current, width, stillGrowing.current);
