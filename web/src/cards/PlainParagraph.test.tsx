@@ -112,16 +112,17 @@ describe("PlainParagraph", () => {
     expect(paragraph.querySelectorAll("span").length).toBeGreaterThan(0);
   });
 
-  it("keeps the lines it set apart once the text stops growing, and sets no more apart", () => {
+  it("joins the lines it set apart once the text stops growing, so a copy of it gains no line break", () => {
     const { container, rerender } = render(<PlainParagraph text={words.slice(0, 200).join(" ")} growing />);
     laidOut();
     const paragraph = container.querySelector("p") as HTMLElement;
-    const blocks = paragraph.querySelectorAll("span").length;
+    expect(paragraph.querySelectorAll("span").length).toBeGreaterThan(0);
     const whole = words.join(" ");
     rerender(<PlainParagraph text={whole} growing={false} />);
+    expect(paragraph.querySelectorAll("span")).toHaveLength(0);
+    expect(paragraph.childNodes).toHaveLength(1);
+    expect(paragraph.textContent).toBe(whole);
     laidOut();
-    expect(paragraph.querySelectorAll("span")).toHaveLength(blocks);
-    expect(shownLines(paragraph)).toEqual(linesOf(whole));
     layout.lineLength = 45;
     laidOut();
     expect(paragraph.querySelectorAll("span")).toHaveLength(0);

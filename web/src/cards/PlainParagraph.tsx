@@ -1,6 +1,7 @@
 // A paragraph without Markdown. While it grows, its settled lines move into blocks of their own,
 // cut where the browser broke them, so each frame shapes and breaks only the last few lines again
-// while the text and its lines stay those of one paragraph. A change of width joins them again.
+// while the text and its lines stay those of one paragraph. A change of width joins them again, and
+// so does the end of the stream: a selection copied across a settled line would gain a line break.
 import { memo, useLayoutEffect, useRef, useState } from "react";
 import { flushSync } from "react-dom";
 import { lineTops, settledEnd, settledPieces, type SettleRule } from "./settledLines";
@@ -44,7 +45,7 @@ function nextSettled(element: HTMLElement, shown: Settled, width: number, growin
 export function PlainParagraph({ text, growing }: { text: string; growing: boolean }) {
   const paragraph = useRef<HTMLParagraphElement>(null);
   const [settled, setSettled] = useState<Settled>(unsettled);
-  const pieces = settledPieces(text, settled.ends, settled.text);
+  const pieces = growing ? settledPieces(text, settled.ends, settled.text) : null;
   const shown = useRef<Settled>(unsettled);
   const stillGrowing = useRef(growing);
 
