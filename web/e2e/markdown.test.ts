@@ -66,6 +66,44 @@ describe("Markdown message in chromium", () => {
     await page.close();
   });
 
+  it("lays a long streaming paragraph out line for line as the finished one, at any width", async () => {
+    const { page, faults } = await openFixture();
+    await page.evaluate(() => document.fonts.ready.then(() => undefined));
+    const words = Array.from({ length: 1_600 }, (_, index) => String(1_000_000_000 + index * 7_919));
+    // Each line of the paragraph as its top, left and right, read from its text nodes' boxes.
+    const lines = (count: number, streaming: boolean) =>
+      show(page, words.slice(0, count).join(" "), streaming).then(() =>
+        page.evaluate(async () => {
+          // Two frames: the browser lays the text out and reports the paragraph's size, then draws.
+          await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+          const paragraph = document.querySelector(".pw-md p") as Element;
+          const walker = document.createTreeWalker(paragraph, NodeFilter.SHOW_TEXT);
+          const boxes: string[] = [];
+          const range = document.createRange();
+          for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            range.selectNodeContents(node);
+            for (const box of range.getClientRects()) boxes.push(`${box.top.toFixed(1)} ${box.left.toFixed(1)} ${box.right.toFixed(1)}`);
+          }
+          return { boxes, blocks: paragraph.querySelectorAll("span").length };
+        }),
+      );
+    const widths = (width: string) => page.evaluate((value) => ((document.querySelector("[data-fixture-message]") as HTMLElement).style.width = value), width);
+    const steps = Array.from({ length: 32 }, (_, index) => 50 * (index + 1));
+    const streamed: Array<{ boxes: string[]; blocks: number }> = [];
+    for (const [index, count] of steps.entries()) {
+      if (index === 20) await widths("420px");
+      streamed.push(await lines(count, true));
+    }
+    await widths("");
+    for (const [index, count] of steps.entries()) {
+      if (index === 20) await widths("420px");
+      expect(streamed[index].boxes).toEqual((await lines(count, false)).boxes);
+    }
+    expect(streamed.at(-1)?.blocks).toBeGreaterThan(0);
+    expect(faults.errors).toEqual([]);
+    await page.close();
+  });
+
   it("stops the caret's pulse under reduced motion", async () => {
     const { page } = await openFixture({ reducedMotion: "reduce" });
     await show(page, "Still arriving", true);

@@ -13,7 +13,38 @@ vi.mock("react-markdown", async (importOriginal) => {
   return { ...original, default: Counted };
 });
 
-import { MarkdownMessage } from "./MarkdownMessage";
+import { longReply } from "../../bench/markdown/longReply";
+import { MarkdownBlock, MarkdownMessage } from "./MarkdownMessage";
+import { drawnBlocks, continueSplit } from "./markdownBlocks";
+
+// The markup inside the message root, without the line endings the parser puts between blocks
+// and with adjacent text nodes joined.
+function drawnMarkup(root: Element): string {
+  const copy = root.cloneNode(true) as Element;
+  for (const node of [...copy.childNodes]) if (node.nodeType === 3 && (node.textContent ?? "").trim() === "") node.remove();
+  copy.normalize();
+  return copy.innerHTML;
+}
+
+function wholeMarkup(source: string): string {
+  const { container, unmount } = render(
+    <div>
+      <MarkdownBlock source={source} inertImages />
+    </div>,
+  );
+  const markup = drawnMarkup(container.firstElementChild as Element);
+  unmount();
+  return markup;
+}
+
+function messageMarkup(source: string, streaming = false): string {
+  const { container, unmount } = render(<MarkdownMessage source={source} streaming={streaming} />);
+  const root = container.firstElementChild as Element;
+  root.querySelector(".pw-md-status")?.remove();
+  const markup = drawnMarkup(root);
+  unmount();
+  return markup;
+}
 
 afterEach(() => {
   cleanup();
@@ -93,13 +124,43 @@ describe("MarkdownMessage", () => {
 
   it("parses again only the block that changed", () => {
     const first = "# Title\n\nA settled paragraph.";
-    const { rerender } = render(<MarkdownMessage source={`${first}\n\nstream`} streaming />);
+    const { rerender } = render(<MarkdownMessage source={`${first}\n\nstream *a*`} streaming />);
     markdownCalls.sources.length = 0;
-    rerender(<MarkdownMessage source={`${first}\n\nstreaming more`} streaming />);
-    expect(markdownCalls.sources).toEqual(["streaming more"]);
+    rerender(<MarkdownMessage source={`${first}\n\nstreaming *more*`} streaming />);
+    expect(markdownCalls.sources).toEqual(["streaming *more*"]);
     markdownCalls.sources.length = 0;
-    rerender(<MarkdownMessage source={`${first}\n\nstreaming more\n\nnext`} streaming />);
-    expect(markdownCalls.sources).toEqual(["next"]);
+    rerender(<MarkdownMessage source={`${first}\n\nstreaming *more*\n\n*next*`} streaming />);
+    expect(markdownCalls.sources).toEqual(["*next*"]);
+    markdownCalls.sources.length = 0;
+    // A growing paragraph without any Markdown is drawn without the parser.
+    rerender(<MarkdownMessage source={`${first}\n\nstreaming *more*\n\n*next*\n\nplain words`} streaming />);
+    expect(markdownCalls.sources).toEqual([]);
+  });
+});
+
+describe("drawing a message block by block", () => {
+  it.each([
+    ["the long reply of the Markdown bench", longReply(1_500)],
+    ["paragraphs and a heading", "# Plan\nfirst line\nsecond line\n\nnext paragraph"],
+    ["a fence with blank lines and a fence right after a paragraph", "text\n```js\na\n\nb\n```\nafter\n\n~~~\nx\n~~~"],
+    ["an unclosed fence", "intro\n\n```\ncode\n\nmore"],
+    ["lists loose and tight, numbered on", "- a\n\n- b\n\n1. one\n\n   more of one\n\n2. two\n\nafter"],
+    ["quotes with blank lines", "> a\n\n> b\n\nplain"],
+    ["tables beside text", "| a | b |\n|---|:-:|\n| 1 | **2** |\n\ntext\n| c |\n|---|\n| 3 |"],
+    ["indented code after a paragraph", "para\n\n    code line\n\n    more code\n\nend"],
+    ["link reference definitions", "see [the note][n] and [other]\n\nmore text\n\n[n]: https://example.org/n\n[other]: https://example.org/o"],
+    ["footnotes", "a claim[^1] and another[^two]\n\nmiddle\n\n[^1]: the source\n[^two]: a second one"],
+    ["setext headings and breaks", "Title\n===\n\n---\n\nSub\n---"],
+  ])("draws %s as the whole text draws", (_name, source) => {
+    expect(messageMarkup(source)).toBe(wholeMarkup(source));
+  });
+
+  it("draws a streaming reply as its repaired blocks draw, a long plain paragraph included", () => {
+    const numbers = Array.from({ length: 400 }, (_, index) => String(1_000_000 + index * 7)).join(" ");
+    for (const source of [`intro **bold\n\n${numbers} `, `# Plan\n\n${numbers}`, `${numbers}\n\n- item **open`, "a [link](https://ex"]) {
+      const blocks = drawnBlocks(continueSplit(null, source), true);
+      expect(messageMarkup(source, true)).toBe(blocks.map(wholeMarkup).join(""));
+    }
   });
 });
 

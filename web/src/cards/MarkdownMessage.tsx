@@ -3,7 +3,8 @@ import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
 import { Check, Copy } from "lucide-react";
 import { hardLineBreaks } from "./hardLineBreaks";
-import { messageBlocks } from "./markdownBlocks";
+import { continueSplit, drawnBlocks, plainParagraphText, type BlockSplit } from "./markdownBlocks";
+import { PlainParagraph } from "./PlainParagraph";
 import { codeCopiedResetMs, codeCopyText } from "./codeCopy";
 
 export type ImagePolicy = "inert" | "allow";
@@ -146,7 +147,15 @@ export const MarkdownBlock = memo(function MarkdownBlock({
 });
 
 export function MarkdownMessage({ source, streaming = false, imagePolicy = "inert" }: MarkdownMessageProps) {
-  const blocks = useMemo(() => messageBlocks(source, streaming), [source, streaming]);
+  // A streaming reply only grows: the split resumes at its last block instead of the start.
+  const split = useRef<BlockSplit | null>(null);
+  const { blocks, plainLast } = useMemo(() => {
+    split.current = continueSplit(split.current, source);
+    const drawn = drawnBlocks(split.current, streaming);
+    const last = drawn.at(-1);
+    // A last paragraph without Markdown stays drawn as it streamed, so the reply's end parses nothing.
+    return { blocks: drawn, plainLast: last !== undefined ? plainParagraphText(last) : null };
+  }, [source, streaming]);
   const inertImages = imagePolicy === "inert";
   return (
     <div className={streaming ? "pw-md pw-md--streaming" : "pw-md"}>
@@ -155,9 +164,13 @@ export function MarkdownMessage({ source, streaming = false, imagePolicy = "iner
           Still writing the reply
         </span>
       ) : null}
-      {blocks.map((block, index) => (
-        <MarkdownBlock key={index} source={block} inertImages={inertImages} />
-      ))}
+      {blocks.map((block, index) =>
+        plainLast !== null && index === blocks.length - 1 ? (
+          <PlainParagraph key={index} text={plainLast} growing={streaming} />
+        ) : (
+          <MarkdownBlock key={index} source={block} inertImages={inertImages} />
+        ),
+      )}
     </div>
   );
 }

@@ -1,5 +1,38 @@
+import fc from "fast-check";
 import { describe, expect, it } from "vitest";
-import { messageBlocks, repairLastLine, repairStreamingBlock, splitMarkdownBlocks } from "./markdownBlocks";
+import {
+  continueSplit,
+  drawnBlocks,
+  hasDefinitions,
+  plainParagraphText,
+  repairLastLine,
+  repairStreamingBlock,
+  splitMarkdownBlocks,
+  type BlockSplit,
+} from "./markdownBlocks";
+
+const messageBlocks = (source: string, streaming: boolean) => drawnBlocks(continueSplit(null, source), streaming);
+
+// Lines that open, continue or end every kind of block the split knows, blank ones among them.
+const markdownLine = fc.constantFrom(
+  "",
+  "  ",
+  "text",
+  "more text",
+  "- item",
+  "1. step",
+  "   continued",
+  "> quote",
+  "| a | b |",
+  "|---|---|",
+  "```",
+  "```js",
+  "~~~",
+  "````",
+  "## heading",
+  "    indented",
+);
+const markdownSource = fc.array(markdownLine, { maxLength: 30 }).map((lines) => lines.join("\n"));
 
 describe("repairLastLine", () => {
   it.each([
@@ -58,9 +91,76 @@ describe("splitMarkdownBlocks", () => {
     ["a shorter closing run does not close", "````\na\n```\nb\n````\nc", ["````\na\n```\nb\n````", "c"]],
     ["the other fence character does not close", "```\na\n~~~\nb", ["```\na\n~~~\nb"]],
     ["an unclosed fence runs to the end", "```py\nx = 1\n\ny = 2", ["```py\nx = 1\n\ny = 2"]],
+    ["indented code keeps its blank lines", "para\n\n    a\n\n\tb\n\nafter", ["para", "    a\n\n\tb", "after"]],
     ["a table and a paragraph", "| a |\n|---|\n| b |\n\nafter", ["| a |\n|---|\n| b |", "after"]],
   ])("%s", (_name, source, expected) => {
     expect(splitMarkdownBlocks(source)).toEqual(expected);
+  });
+});
+
+describe("continueSplit", () => {
+  it("splits a text grown piece by piece as it splits the whole text", () => {
+    fc.assert(
+      fc.property(markdownSource, fc.array(fc.nat(), { maxLength: 8 }), (source, cuts) => {
+        const ends = [...new Set(cuts.map((cut) => cut % (source.length + 1)))].sort((a, b) => a - b);
+        let split: BlockSplit | null = null;
+        for (const end of [...ends, source.length]) {
+          split = continueSplit(split, source.slice(0, end));
+          expect(split.blocks.map((block) => block.text)).toEqual(splitMarkdownBlocks(source.slice(0, end)));
+        }
+        for (const block of split?.blocks ?? []) expect(source.startsWith(block.text, block.start)).toBe(true);
+      }),
+    );
+  });
+
+  it("splits anew a text that changed instead of growing", () => {
+    const before = continueSplit(null, "one\n\ntwo");
+    expect(continueSplit(before, "uno\n\ntwo\n\nthree").blocks.map((block) => block.text)).toEqual(["uno", "two", "three"]);
+  });
+});
+
+describe("definitions", () => {
+  it.each([
+    ["a link reference definition", "see [the note][n]\n\n[n]: https://example.org", true],
+    ["an indented one", "x\n\n   [n]: /a", true],
+    ["a footnote definition", "a claim[^1]\n\n[^1]: the source", true],
+    ["a reference without its definition", "see [the note][n]", false],
+    ["a link", "see [the note](https://example.org): now", false],
+    ["four spaces make code", "    [n]: /a", false],
+  ])("%s", (_name, source, expected) => {
+    expect(hasDefinitions(source)).toBe(expected);
+  });
+
+  it("keep a text with definitions one block, its last block repaired while streaming", () => {
+    const source = "see [the note][n] and **more\n\n[n]: https://example.org\n\nthen **bold";
+    expect(messageBlocks(source, false)).toEqual([source]);
+    expect(messageBlocks(source, true)).toEqual(["see [the note][n] and **more\n\n[n]: https://example.org\n\nthen bold"]);
+  });
+});
+
+describe("plainParagraphText", () => {
+  it.each([
+    ["words and numbers", "Pain 3 of 10, worse at night; see notes (page 2): 40% better?", "Pain 3 of 10, worse at night; see notes (page 2): 40% better?"],
+    ["trailing spaces Markdown drops", "1234 5678 ", "1234 5678"],
+    ["letters beyond ASCII", "Fièvre à 39 °C? Non: Übelkeit", null],
+    ["letters beyond ASCII without a mark", "Fièvre à 39, Übelkeit", "Fièvre à 39, Übelkeit"],
+    ["a word with a hyphen", "follow-up in two weeks", "follow-up in two weeks"],
+    ["emphasis", "a *b*", null],
+    ["a list", "- item", null],
+    ["an ordered list", "12. step", null],
+    ["an ordered list with a parenthesis", "3) step", null],
+    ["a number that is no list", "3.5 mg", "3.5 mg"],
+    ["a web address", "visit www.example.org today", null],
+    ["an e-mail address", "mail a@example.org", null],
+    ["an address with a scheme", "https://example.org", null],
+    ["a second line", "one\ntwo", null],
+    ["a leading space", " indented", null],
+    ["an entity", "a &amp; b", null],
+    ["a heading", "# title", null],
+    ["a table row", "a | b", null],
+    ["a code span", "run `x`", null],
+  ])("%s", (_name, block, expected) => {
+    expect(plainParagraphText(block)).toBe(expected);
   });
 });
 

@@ -7,6 +7,7 @@ const quoteLinePattern = /^\s*>/;
 const blankLinePattern = /^\s*$/;
 const tableLinePattern = /^\s*\|/;
 const indentedContinuationPattern = /^\s{2,}\S/;
+const indentedCodePattern = /^(?: {4}|\t)/;
 const completeDelimiterRowPattern = /^\s*\|?(?:\s*:?-+:?\s*\|)+\s*:?-*:?\s*$/;
 const partialDelimiterRowPattern = /^\s*\|?[\s:|-]*$/;
 const delimiterDebrisPattern = /^[\s|:-]*$/;
@@ -62,24 +63,39 @@ function blankContinues(head: string, next: string | undefined): boolean {
   if (next === undefined) return false;
   if (isListLine(head)) return isListLine(next) || indentedContinuationPattern.test(next);
   if (isQuoteLine(head)) return isQuoteLine(next);
+  // Indented code keeps its blank lines while the code goes on.
+  if (indentedCodePattern.test(head)) return indentedCodePattern.test(next);
   return false;
 }
 
-export function splitMarkdownBlocks(source: string): string[] {
-  const lines = source.split("\n");
-  const blocks: string[] = [];
+/** A block of the source and the offset its first line starts at. */
+export interface SourceBlock {
+  text: string;
+  start: number;
+}
+
+// Blocks start at a line start with nothing open, so a split can resume at any block's start.
+function splitFrom(source: string, from: number): SourceBlock[] {
+  const lines = source.slice(from).split("\n");
+  const blocks: SourceBlock[] = [];
   let current: string[] = [];
+  let currentStart = from;
+  let lineStart = from;
   let fence: FenceMarker | null = null;
 
   const flush = () => {
-    if (current.some((line) => !isBlankLine(line))) blocks.push(current.join("\n"));
+    if (current.some((line) => !isBlankLine(line))) blocks.push({ text: current.join("\n"), start: currentStart });
     current = [];
   };
+  const push = (line: string, start: number) => {
+    if (current.length === 0) currentStart = start;
+    current.push(line);
+  };
 
-  for (let i = 0; i < lines.length; i += 1) {
+  for (let i = 0; i < lines.length; lineStart += lines[i].length + 1, i += 1) {
     const line = lines[i];
     if (fence) {
-      current.push(line);
+      push(line, lineStart);
       const closing = fenceMarkerOf(line);
       if (closing && closesFence(fence, closing.marker) && isBlankLine(closing.rest)) {
         fence = null;
@@ -90,7 +106,7 @@ export function splitMarkdownBlocks(source: string): string[] {
     const opening = fenceMarkerOf(line);
     if (opening) {
       flush();
-      current.push(line);
+      push(line, lineStart);
       fence = opening.marker;
       continue;
     }
@@ -103,14 +119,57 @@ export function splitMarkdownBlocks(source: string): string[] {
         }
       }
       const head = current.find((candidate) => !isBlankLine(candidate)) ?? "";
-      if (blankContinues(head, next)) current.push(line);
+      if (blankContinues(head, next)) push(line, lineStart);
       else flush();
       continue;
     }
-    current.push(line);
+    push(line, lineStart);
   }
   flush();
   return blocks;
+}
+
+export function splitMarkdownBlocks(source: string): string[] {
+  return splitFrom(source, 0).map((block) => block.text);
+}
+
+export interface BlockSplit {
+  source: string;
+  blocks: SourceBlock[];
+}
+
+/**
+ * The split of `source`, reusing `previous` when `source` only grew: every block but the last is
+ * settled once a later line exists, so only the last one is split again.
+ */
+export function continueSplit(previous: BlockSplit | null, source: string): BlockSplit {
+  const last = previous?.blocks.at(-1);
+  if (!previous || !last || !source.startsWith(previous.source)) return { source, blocks: splitFrom(source, 0) };
+  return { source, blocks: [...previous.blocks.slice(0, -1), ...splitFrom(source, last.start)] };
+}
+
+// A link reference or footnote definition serves the whole text, so such a text is parsed whole.
+const definitionLinePattern = /^ {0,3}\[[^\]\n]+\]:/m;
+
+export function hasDefinitions(source: string): boolean {
+  return definitionLinePattern.test(source);
+}
+
+// Text Markdown leaves as it is: no mark, entity, autolink or line that could open a block. The
+// letter classes cost ten times the plain ones, so they are tried only on text that needs them.
+const plainAsciiParagraphPattern = /^[A-Za-z0-9](?:[A-Za-z0-9 ,.;:?'"()%-])*$/;
+const plainParagraphPattern = /^[\p{L}\p{N}](?:[\p{L}\p{N} ,.;:?'"()%-])*$/u;
+const nonAsciiPattern = /[^\x00-\x7f]/;
+const orderedListStartPattern = /^\d{1,9}[.)](?: |$)/;
+
+function isPlainParagraph(block: string): boolean {
+  return plainAsciiParagraphPattern.test(block) || (nonAsciiPattern.test(block) && plainParagraphPattern.test(block));
+}
+
+/** The text a one-line paragraph without any Markdown renders as, or null for any other block. */
+export function plainParagraphText(block: string): string | null {
+  if (!isPlainParagraph(block) || orderedListStartPattern.test(block) || /www\./i.test(block)) return null;
+  return block.trimEnd();
 }
 
 function hasOpenFence(lines: readonly string[]): boolean {
@@ -191,9 +250,12 @@ export function repairLastLine(line: string): string {
   return text;
 }
 
-/** The blocks to draw: the last one repaired while the reply still streams. */
-export function messageBlocks(source: string, streaming: boolean): string[] {
-  const blocks = splitMarkdownBlocks(source);
-  if (streaming && blocks.length > 0) blocks[blocks.length - 1] = repairStreamingBlock(blocks[blocks.length - 1]);
-  return blocks;
+/** The blocks of a split to draw: one block for a text with definitions, the last one repaired while streaming. */
+export function drawnBlocks(split: BlockSplit, streaming: boolean): string[] {
+  const { source, blocks } = split;
+  const last = blocks.at(-1);
+  if (!last) return [];
+  const repaired = streaming ? repairStreamingBlock(last.text) : last.text;
+  if (hasDefinitions(source)) return [source.slice(0, last.start) + repaired];
+  return [...blocks.slice(0, -1).map((block) => block.text), repaired];
 }

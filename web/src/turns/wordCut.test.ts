@@ -12,6 +12,7 @@ describe("streamed text word cut", () => {
     ["Hello wor", 0, "Hello "],
     ["Hello world ", 0, "Hello world "],
     ["Hello world\n", 0, "Hello world\n"],
+    ["Hello world\u00a0", 0, "Hello world\u00a0"],
     ["Hello.", 0, "Hello."],
     ["Hello", 0, ""],
     ["", 0, ""],

@@ -43,7 +43,8 @@ export function streamedTextLength(
   segmenter: WordSegmenter | null = wordSegmenter,
 ): number {
   let length = text.length;
-  if (segmenter && length > 0 && !/\s$/u.test(text)) {
+  // Only the last character is read: an anchored pattern would still walk the whole text.
+  if (segmenter && length > 0 && !/\s/u.test(text[length - 1])) {
     const start = lastWordStart(text, segmenter);
     if (start !== null) length = start;
   }
