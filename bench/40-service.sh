@@ -39,19 +39,19 @@ bash "$top/scripts/make-cert.sh" "$work/tls"
 pids+=($!)
 fake_port=$(ready_port "$work/fake.out")
 
-# The relay gets as many threads as the service takes by default.
-service_threads=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+# Service and relay get the same threads: one per core, at most 8, the service's own default.
+threads=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
 # One fresh service and relay per load, so its memory and processor figures belong to that load alone.
 for count in $streams; do
   echo "-- $count concurrent streams"
   "$service_bin" --port 0 --cert "$work/tls/cert.pem" --key "$work/tls/key.pem" \
-    --upstream-base "eden=http://127.0.0.1:$fake_port" --max-connections 8192 \
+    --upstream-base "eden=http://127.0.0.1:$fake_port" --max-connections 8192 --threads "$threads" \
     >"$work/service.out" 2>"$work/service.log" &
   service_pid=$!
   pids+=($service_pid)
   service_port=$(ready_port "$work/service.out")
-  "$build/veyra-bare-relay" --upstream-port "$fake_port" --threads "$service_threads" >"$work/relay.out" 2>&1 &
+  "$build/veyra-bare-relay" --upstream-port "$fake_port" --threads "$threads" >"$work/relay.out" 2>&1 &
   relay_pid=$!
   pids+=($relay_pid)
   relay_port=$(ready_port "$work/relay.out")
