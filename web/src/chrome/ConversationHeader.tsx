@@ -1,7 +1,7 @@
 // The conversation's title over the reading panel, with its modules and the tools orbit.
 // The title shrinks and pales as the conversation scrolls; a scrim keeps it readable.
 import { motion, useTransform, type MotionValue } from "motion/react";
-import { useState, type ReactNode } from "react";
+import { memo, useState, type ReactNode } from "react";
 import type { Rect } from "../ui/geometry";
 import { motionDurations } from "../ui/motion";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
@@ -32,7 +32,7 @@ const scrimBackground =
   "radial-gradient(ellipse at top left, var(--color-surface-canvas) 0%, color-mix(in srgb, var(--color-surface-canvas) 78%, transparent) 52%, transparent 100%)";
 const scrimMask = "radial-gradient(ellipse at top left, #000 48%, transparent 100%)";
 
-export function ConversationHeader({ name, panel, scrollY, hidden = false, onActivate, chartOpen = false, onOpenChart, toolbox, shortcuts = [], trailing }: ConversationHeaderProps) {
+function ConversationHeaderView({ name, panel, scrollY, hidden = false, onActivate, chartOpen = false, onOpenChart, toolbox, shortcuts = [], trailing }: ConversationHeaderProps) {
   const reducedMotion = usePrefersReducedMotion();
   const [hoveredAction, setHoveredAction] = useState<string | null>(null);
   const fold = useTransform(scrollY, headerFold);
@@ -108,3 +108,6 @@ export function ConversationHeader({ name, panel, scrollY, hidden = false, onAct
     </>
   );
 }
+
+// Renders again only when its props change, not with every streamed frame of the workspace.
+export const ConversationHeader = memo(ConversationHeaderView);

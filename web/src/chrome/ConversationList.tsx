@@ -1,4 +1,5 @@
 // The dock's scrolling column of miniature conversation cards, with the toolbar in a sticky slot on top.
+import { memo } from "react";
 import { motion, useTransform, type MotionValue } from "motion/react";
 import type { ReactNode, Ref } from "react";
 import { surfaceRadius } from "../ui/geometry";
@@ -39,7 +40,7 @@ export type ConversationListProps = {
 const dockRadius = 26;
 const rowLeft = 10;
 
-export function ConversationList(props: ConversationListProps) {
+function ConversationListView(props: ConversationListProps) {
   const { conversations, panel, card, headerPad, bottomPad, hidden, offscreen = false, bodyHidden = false, zIndex = zLayers.conversationList, progress, header, scrollerRef, onScroll } = props;
   const reducedMotion = usePrefersReducedMotion();
   const opacity = useTransform(progress, deckRevealOpacity);
@@ -141,3 +142,6 @@ function ConversationRow({ conversation, index, reducedMotion, activeId, panel, 
     </motion.button>
   );
 }
+
+// Renders again only when its props change, not with every streamed frame of the workspace.
+export const ConversationList = memo(ConversationListView);

@@ -1,4 +1,5 @@
 // The find-in-chat pill above the composer: where the search stands and the steps through its matches.
+import { memo } from "react";
 import { ChevronDown, ChevronUp, X } from "lucide-react";
 import { createPortal } from "react-dom";
 import type { Rect } from "../ui/geometry";
@@ -19,7 +20,7 @@ export type ConversationSearchNavigatorProps = {
 
 const stepButton = "grid size-8 place-items-center rounded-full text-ink-secondary hover:bg-surface-select disabled:opacity-40 disabled:hover:bg-transparent";
 
-export function ConversationSearchNavigator({ active, query, pending, count, currentIndex, frame, onPrevious, onNext, onClose }: ConversationSearchNavigatorProps) {
+function ConversationSearchNavigatorView({ active, query, pending, count, currentIndex, frame, onPrevious, onNext, onClose }: ConversationSearchNavigatorProps) {
   if (!active) return null;
   const text = searchNavigatorText({ query, pending, count, currentIndex });
   const stepping = canStepMatches({ pending, count });
@@ -52,3 +53,6 @@ export function ConversationSearchNavigator({ active, query, pending, count, cur
     document.body,
   );
 }
+
+// Renders again only when its props change, not with every streamed frame of the workspace.
+export const ConversationSearchNavigator = memo(ConversationSearchNavigatorView);

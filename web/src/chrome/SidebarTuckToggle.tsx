@@ -1,4 +1,5 @@
 // The handle on the list panel's right edge that tucks the conversation list away and back.
+import { memo } from "react";
 import { motion } from "motion/react";
 import { tuckedPanelShift } from "../ui/geometry";
 import { canvasSprings } from "../ui/motion";
@@ -12,7 +13,7 @@ export type SidebarTuckToggleProps = {
   hidden: boolean;
 };
 
-export function SidebarTuckToggle({ tucked, onToggle, panel, hidden }: SidebarTuckToggleProps) {
+function SidebarTuckToggleView({ tucked, onToggle, panel, hidden }: SidebarTuckToggleProps) {
   const reducedMotion = usePrefersReducedMotion();
   const chrome = hiddenChromeProps(hidden);
   return (
@@ -49,3 +50,6 @@ export function SidebarTuckToggle({ tucked, onToggle, panel, hidden }: SidebarTu
     </motion.button>
   );
 }
+
+// Renders again only when its props change, not with every streamed frame of the workspace.
+export const SidebarTuckToggle = memo(SidebarTuckToggleView);

@@ -1,7 +1,7 @@
 // Tells the clinician that this device is not keeping their work, with a way to export it now.
 import { TriangleAlert } from "lucide-react";
 import { motion } from "motion/react";
-import { useEffect, useRef, useState } from "react";
+import { memo, useEffect, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import type { StorageStatus } from "../store/localStore";
 import { canvasSprings, motionDurations } from "../ui/motion";
@@ -12,7 +12,7 @@ import { storageHealthTexts } from "./storageHealthTexts";
 export const storageBannerZ = Math.max(...Object.values(zLayers)) + 10;
 export const reopenBannerTitle = "On-device saving needs attention — press to reopen";
 
-export function StorageHealthBanner({ state, onBackup, reducedMotion }: { state: StorageStatus; onBackup: () => void; reducedMotion: boolean }) {
+function StorageHealthBannerView({ state, onBackup, reducedMotion }: { state: StorageStatus; onBackup: () => void; reducedMotion: boolean }) {
   const [collapsed, setCollapsed] = useState(false);
   const [shownState, setShownState] = useState(state);
   // Whoever collapsed or reopened it keeps the focus on the control that replaced the one pressed.
@@ -84,3 +84,6 @@ export function StorageHealthBanner({ state, onBackup, reducedMotion }: { state:
     document.body,
   );
 }
+
+// Renders again only when its props change, not with every streamed frame of the workspace.
+export const StorageHealthBanner = memo(StorageHealthBannerView);

@@ -4,7 +4,7 @@
 // through the handle.
 import { ArrowRight, RotateCcw, X } from "lucide-react";
 import { motion, type TargetAndTransition, type Transition } from "motion/react";
-import { useEffect, useImperativeHandle, useLayoutEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent, type Ref } from "react";
+import { memo, useEffect, useImperativeHandle, useLayoutEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent, type Ref } from "react";
 import { ConversationMediaTile } from "../cards/ConversationMediaTile";
 import { createImportStages, type ImportStagePorts } from "../composer/importStage";
 import { focusMarkedElement } from "../composer/intakeReading";
@@ -76,7 +76,7 @@ const poseOf = (placement: Pick<MediaPlacement, "x" | "y" | "rotate" | "scale" |
 // The selection's own thin ring, and the focus ring over it while the listbox holds the focus.
 const selectionRing = "shadow-[0_0_0_1px_rgb(143_212_205/0.45)] group-focus-visible/listbox:shadow-focus-ring";
 
-export function ConversationMediaPlane(props: ConversationMediaPlaneProps) {
+function ConversationMediaPlaneView(props: ConversationMediaPlaneProps) {
   const { workspaceId, catalog, draft, delivered, menuState, composer, visible, disabled, search } = props;
   const reducedMotion = usePrefersReducedMotion();
   const viewport = useViewportSize();
@@ -441,3 +441,6 @@ export function ConversationMediaPlane(props: ConversationMediaPlaneProps) {
     </div>
   );
 }
+
+// Renders again only when its props change, not with every streamed frame of the workspace.
+export const ConversationMediaPlane = memo(ConversationMediaPlaneView);

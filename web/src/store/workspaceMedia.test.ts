@@ -92,6 +92,20 @@ describe("workspace media catalogue", () => {
       "library-atlas-chat-a",
     ]);
   });
+  it("keeps the same catalogue while the items change without changing their media", () => {
+    const store = new MemoryStore();
+    const withPicture = turnWith("t1", "chat-a", media("m1"));
+    const reply = (content: string): BoardItem => ({ id: "t2", type: "text", workspaceId: "chat-a", content });
+    const { result, rerender } = renderHook(({ items }) => useWorkspaceMedia(items, "chat-a", store), {
+      initialProps: { items: [withPicture, reply("Growing")] },
+    });
+    const first = result.current;
+    // A streamed reply grows; its parsed media blocks are new objects of the same media.
+    rerender({ items: [{ ...withPicture, blocks: [{ id: "t1-b", type: "media", media: media("m1") }] }, reply("Growing reply")] });
+    expect(result.current).toBe(first);
+    rerender({ items: [withPicture, reply("Growing reply"), turnWith("t3", "chat-a", media("m3"))] });
+    expect(result.current.delivered.map((entry) => entry.id)).toEqual(["m1", "m3"]);
+  });
 });
 
 describe("media rules", () => {

@@ -2,7 +2,7 @@
 // through a mask with two rounded holes, so the canvas shows through only where the reading panel
 // and the dock panel are. It fades away as the deck opens.
 import { motion, useTransform, type MotionValue } from "motion/react";
-import { useId } from "react";
+import { memo, useId } from "react";
 import type { Rect, Viewport } from "../ui/geometry";
 import { surfaceRadius, tuckedPanelShift } from "../ui/geometry";
 import { canvasSprings, deckRevealEdge } from "../ui/motion";
@@ -24,7 +24,7 @@ export function sidebarShift(sidebar: Rect, offscreen: boolean, tucked: boolean)
   return tucked ? tuckedPanelShift(sidebar.width) : 0;
 }
 
-export function PageMatte({ viewport, sidebar, tucked, sidebarOffscreen, conversation, deckProgress, reveal, reducedMotion }: PageMatteProps) {
+function PageMatteView({ viewport, sidebar, tucked, sidebarOffscreen, conversation, deckProgress, reveal, reducedMotion }: PageMatteProps) {
   const maskId = `page-matte-${useId().replace(/:/g, "")}`;
   const opacity = useTransform([reveal, deckProgress], ([shown, progress]: number[]) => Math.min(shown, Math.max(0, 1 - progress / deckRevealEdge)));
   const transition = reducedMotion ? { duration: 0 } : canvasSprings.object;
@@ -49,3 +49,6 @@ export function PageMatte({ viewport, sidebar, tucked, sidebarOffscreen, convers
     </motion.svg>
   );
 }
+
+// Renders again only when its props change, not with every streamed frame of the workspace.
+export const PageMatte = memo(PageMatteView);

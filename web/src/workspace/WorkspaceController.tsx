@@ -5,6 +5,7 @@
 import { animate, motion, useMotionValue } from "motion/react";
 import { useCallback, useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent, type RefObject } from "react";
 import { ConversationHopContext } from "../cards/aura/auraContexts";
+import { shallowEqual, useStableCallbacks, useStableValue } from "../lib/stableValues";
 import { ConversationHeader } from "../chrome/ConversationHeader";
 import { ConversationList } from "../chrome/ConversationList";
 import { ConversationSearchNavigator } from "../chrome/ConversationSearchNavigator";
@@ -33,7 +34,7 @@ import { pageTransition, pageTransitionSeconds } from "../ui/motion";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
 import { zLayers } from "../ui/zLayers";
 import { ComposerCard, composerDropDistance, useComposerLift } from "./ComposerCard";
-import { composerFrame } from "./composerFrame";
+import { composerFrame, type ComposerFrame } from "./composerFrame";
 import { composerWidth } from "./composerReserve";
 import { conversationLaneView, deckAtRest } from "./conversationLaneView";
 import { restoreReadingPosition } from "./conversationViewState";
@@ -43,6 +44,7 @@ import { useMeasureEpoch } from "./measureEpoch";
 import { PageMatte } from "./PageMatte";
 import { readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
 import { retryTurn } from "./retryTurn";
+import { sameSummaries } from "./conversationRail";
 import { createProjectionCache, createSeenItemIds, flyingTurnId, heldReplyId, shownItems } from "./shownItems";
 import { keptToolboxRecord, toolboxEntries } from "./toolbox";
 import { toolbarTileLayout, toolbarTiles } from "./toolbarTiles";
@@ -54,6 +56,8 @@ import { workspaceShortcut } from "./workspaceKeys";
 
 const noMention = { query: null, itemId: null } as const;
 const noParticipants: never[] = [];
+// The search shows no media placements yet, so none can be chosen.
+const noSearchMediaChoice = () => undefined;
 const bottomShadeHeight = 120;
 
 /**
@@ -61,6 +65,14 @@ const bottomShadeHeight = 120;
  * split view, at rest: the workspace reads them from here until they are built.
  */
 const restingSurfaces = { focusOpen: false, comparisonOpen: false, stripOpen: false, deck: "closed", switching: false, splitActive: false } as const;
+
+function rectsById(rects: readonly { id: string; x: number; y: number; width: number; height: number }[]) {
+  return Object.fromEntries(rects.map((rect) => [rect.id, rect]));
+}
+
+function sameComposerFrame(a: ComposerFrame, b: ComposerFrame): boolean {
+  return shallowEqual(a.entry, b.entry) && shallowEqual({ ...a, entry: null }, { ...b, entry: null });
+}
 
 function boxOf(element: Element): Rect {
   const box = element.getBoundingClientRect();
@@ -165,8 +177,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const collapsedToolbar = useMemo(() => toolbarTileLayout(shownTiles, tileWidth, true), [shownTiles, tileWidth]);
   const layout = workspaceLayout({ viewport, railMode: controller.railMode, activeIsConversation: true, splitViewOpen: false, headerPad: toolbarLayout.height });
   const panelLeft = readingPanelLeft({ dock: layout.dock, world: layout.world, listTuckedSettled: controller.settledTucked, mediaMenuOpen });
-  const stage = stageFrame(viewport, layout.dock, panelLeft);
-  const panel = panelRect(viewport, panelLeft);
+  const stage = useStableValue(stageFrame(viewport, layout.dock, panelLeft));
+  const panel = useStableValue(panelRect(viewport, panelLeft));
 
   const ownership = resolveInteractionOwnership({
     workspaceTransitioning: restingSurfaces.switching,
@@ -181,7 +193,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   });
 
   const composerShownText = searchOpen ? controller.searchQuery : controller.composerText;
-  const frame = composerFrame({
+  const frame = useStableValue(composerFrame({
     viewport,
     readingPanelLeft: panelLeft,
     text: composerShownText,
@@ -192,7 +204,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     composerSurfaceOpen: composerSurface.kind !== "closed",
     overlayHold,
     composerWidth,
-  });
+  }), sameComposerFrame);
 
   // Shown items and their layout.
   const [project] = useState(createProjectionCache);
@@ -421,7 +433,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const draftAttachments = useMemo(() => [...controller.draftAttachments], [controller.draftAttachments]);
   const composerCard = {
     item: composerItem(activeId, controller.composerText),
-    allItems: items,
     participants,
     isSelected: false,
     isFocused: true,
@@ -456,13 +467,14 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   };
 
   const world = layout.world;
-  const dockPanel = world ? { left: world.panelLeft, width: world.panelWidth, height: Math.max(0, H - 20) } : null;
-  const summaries = laneView.summaries;
-  const rectsById = (rects: readonly { id: string; x: number; y: number; width: number; height: number }[]) => Object.fromEntries(rects.map((rect) => [rect.id, rect]));
-  const listTiles: ListToolbarTile[] = [
-    { id: "settings", span: 1, node: <SettingsButton open={controller.sheet.kind === "settings"} onOpen={controller.toggleSettings} hidden={controller.listTucked || mediaMenuOpen} /> },
-    { id: "theme", span: 1, node: <ThemeToggle hidden={controller.listTucked || mediaMenuOpen} /> },
-  ];
+  const dockPanel = useStableValue(world ? { left: world.panelLeft, width: world.panelWidth, height: Math.max(0, H - 20) } : null);
+  const matteSidebar = useStableValue(world && dockPanel ? { x: world.panelLeft, y: 10, width: world.panelWidth, height: dockPanel.height } : null);
+  const listCard = useStableValue(world ? { width: world.dock.cardWidth, height: world.dock.cardHeight, stride: world.dock.stride } : null);
+  // A streamed reply changes its conversation's summary only until its weight is full.
+  const summaries = useStableValue(laneView.summaries, sameSummaries);
+  const toolbarRects = useMemo(() => rectsById(toolbarLayout.rects), [toolbarLayout]);
+  const collapsedToolbarRects = useMemo(() => rectsById(collapsedToolbar.rects), [collapsedToolbar]);
+  const listScroller = useRef<HTMLElement>(null);
   const onListScroll = (offset: number) => {
     listScrollY.set(offset);
     const f = Math.min(1, Math.max(0, (offset - 20) / 200));
@@ -470,16 +482,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     if (!listFolded && f >= 0.62) setListFolded(true);
     if (listFolded && f <= 0.3) setListFolded(false);
   };
-  const listScroller = useRef<HTMLElement>(null);
-
-  const toolboxActions = toolboxEntries({ search: controller.openSearch, details: () => toggleDetails(activeId), settings: controller.openSettings }).map((entry) => ({
-    id: entry.id,
-    label: entry.label,
-    shortcut: entry.shortcut,
-    icon: <entry.Icon aria-hidden="true" size={entry.size} strokeWidth={entry.strokeWidth} />,
-    onPress: entry.onPress,
-  }));
-
   const jumpToEdge = () => {
     const element = scroller.current;
     if (!element) return;
@@ -488,6 +490,74 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     setReadingMode(atTop ? "following" : "held");
     element.scrollTo({ top: target, behavior: reducedMotion ? "auto" : "smooth" });
   };
+
+  // The chrome's views are memoised: they get the same callbacks every render, each calling the latest.
+  const chromeActions = useStableCallbacks({
+    exportBackup: () => controller.exportBackup(),
+    toggleSettings: () => controller.toggleSettings(),
+    openSettings: () => controller.openSettings(),
+    openSearch: () => controller.openSearch(),
+    exitSearch: () => controller.exitSearch(),
+    toggleListTucked: () => controller.toggleListTucked(),
+    selectConversation: (workspaceId: string) => controller.setActiveWorkspaceId(workspaceId),
+    toggleActiveDetails: () => toggleDetails(activeId),
+    setToolboxOpen: (open: boolean) => setToolboxRecord(open ? activeId : null),
+    expandList: () => listScroller.current?.scrollTo({ top: 0, behavior: reducedMotion ? "auto" : "smooth" }),
+    onListScroll,
+    jumpToEdge,
+    setMediaMenuState: (next: typeof menuState) => controller.setMediaMenuState(activeId, next),
+    setDraftAttachments: (attachments: Parameters<typeof controller.setDraftAttachments>[0]) => controller.setDraftAttachments(attachments),
+    openLibrary: () => controller.setNavTab("library"),
+    requestComposerFocus: () =>
+      requestAnimationFrame(() => document.querySelector<HTMLElement>("[data-conversation-composer-input]")?.focus({ preventScroll: true })),
+    previousSearchResult: () => stepSearch(-1),
+    nextSearchResult: () => stepSearch(1),
+  });
+
+  const settingsOpen = controller.sheet.kind === "settings";
+  const listTilesHidden = controller.listTucked || mediaMenuOpen;
+  const listToolbar = useMemo(() => {
+    const tiles: ListToolbarTile[] = [
+      { id: "settings", span: 1, node: <SettingsButton open={settingsOpen} onOpen={chromeActions.toggleSettings} hidden={listTilesHidden} /> },
+      { id: "theme", span: 1, node: <ThemeToggle hidden={listTilesHidden} /> },
+    ];
+    return (
+      <ListToolbar
+        tiles={tiles}
+        layout={toolbarRects}
+        collapsedLayout={collapsedToolbarRects}
+        fold={listFold}
+        folded={listFolded}
+        inset={10}
+        hidden={listTilesHidden}
+        onExpand={chromeActions.expandList}
+      />
+    );
+  }, [chromeActions, collapsedToolbarRects, listFold, listFolded, listTilesHidden, settingsOpen, toolbarRects]);
+
+  const toolboxActions = useMemo(
+    () =>
+      toolboxEntries({ search: chromeActions.openSearch, details: chromeActions.toggleActiveDetails, settings: chromeActions.openSettings }).map((entry) => ({
+        id: entry.id,
+        label: entry.label,
+        shortcut: entry.shortcut,
+        icon: <entry.Icon aria-hidden="true" size={entry.size} strokeWidth={entry.strokeWidth} />,
+        onPress: entry.onPress,
+      })),
+    [chromeActions],
+  );
+  const toolboxOpen = keptToolbox === activeId;
+  const toolbox = useMemo(() => ({ open: toolboxOpen, onOpenChange: chromeActions.setToolboxOpen, actions: toolboxActions }), [chromeActions, toolboxActions, toolboxOpen]);
+  const compactSettings = useMemo(
+    () =>
+      layout.compact ? (
+        <div className="flex size-11 items-center justify-center">
+          <SettingsButton open={settingsOpen} onOpen={chromeActions.toggleSettings} hidden={overlayHold} />
+        </div>
+      ) : undefined,
+    [chromeActions, layout.compact, overlayHold, settingsOpen],
+  );
+  const planeSearch = useMemo(() => ({ active: searchOpen, placements: [] }), [searchOpen]);
 
   const chartWorkspace =
     controller.sheet.kind === "chart" ? (controller.shownConversations.find((workspace) => workspace.id === (controller.sheet as { workspaceId: string }).workspaceId) ?? null) : null;
@@ -505,7 +575,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
         data-rail-mode={controller.railMode}
         data-storage-status={controller.storageStatus}
       >
-        <StorageHealthBanner state={controller.storageStatus} onBackup={controller.exportBackup} reducedMotion={reducedMotion} />
+        <StorageHealthBanner state={controller.storageStatus} onBackup={chromeActions.exportBackup} reducedMotion={reducedMotion} />
         <motion.div
           ref={attachScroller}
           data-didodaded-root=""
@@ -518,10 +588,10 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
           onDragLeave={onDrag(() => fileDrop.leave())}
           onDrop={onDrag((event) => fileDrop.drop([...event.dataTransfer.files]))}
         >
-          {layout.dock && world && measured && dockPanel ? (
+          {layout.dock && world && measured && matteSidebar ? (
             <PageMatte
               viewport={viewport}
-              sidebar={{ x: world.panelLeft, y: 10, width: world.panelWidth, height: dockPanel.height }}
+              sidebar={matteSidebar}
               tucked={controller.listTucked}
               sidebarOffscreen={mediaMenuOpen}
               conversation={panel}
@@ -530,12 +600,12 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
               reducedMotion={reducedMotion}
             />
           ) : null}
-          {layout.dock && world && H > 0 && dockPanel ? (
+          {layout.dock && world && H > 0 && dockPanel && listCard ? (
             <ConversationList
               conversations={summaries}
               activeId={activeId}
               panel={dockPanel}
-              card={{ width: world.dock.cardWidth, height: world.dock.cardHeight, stride: world.dock.stride }}
+              card={listCard}
               headerPad={world.peekTopPad - 10}
               bottomPad={76}
               hidden={controller.listTucked}
@@ -546,22 +616,11 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
               fold={listFold}
               foldedFade={Math.round(collapsedToolbar.height / 3)}
               scrollerRef={listScroller}
-              header={
-                <ListToolbar
-                  tiles={listTiles}
-                  layout={rectsById(toolbarLayout.rects)}
-                  collapsedLayout={rectsById(collapsedToolbar.rects)}
-                  fold={listFold}
-                  folded={listFolded}
-                  inset={10}
-                  hidden={controller.listTucked || mediaMenuOpen}
-                  onExpand={() => listScroller.current?.scrollTo({ top: 0, behavior: reducedMotion ? "auto" : "smooth" })}
-                />
-              }
-              onSelect={controller.setActiveWorkspaceId}
+              header={listToolbar}
+              onSelect={chromeActions.selectConversation}
               changeOrigin={0}
               birth={null}
-              onScroll={onListScroll}
+              onScroll={chromeActions.onListScroll}
             />
           ) : null}
           {world && (layout.dock || layout.compact) && W > 0 ? (
@@ -569,22 +628,16 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
               name={activeConversation?.name ?? ""}
               panel={panel}
               scrollY={scrollY}
-              onActivate={jumpToEdge}
+              onActivate={chromeActions.jumpToEdge}
               hidden={sheetOpen || controller.navTab === "library" || mediaMenuOpen || overlayHold}
               chartOpen={controller.sheet.kind === "chart"}
-              onOpenChart={() => toggleDetails(activeId)}
-              toolbox={{ open: keptToolbox === activeId, onOpenChange: (open) => setToolboxRecord(open ? activeId : null), actions: toolboxActions }}
-              trailing={
-                layout.compact ? (
-                  <div className="flex size-11 items-center justify-center">
-                    <SettingsButton open={controller.sheet.kind === "settings"} onOpen={controller.toggleSettings} hidden={overlayHold} />
-                  </div>
-                ) : undefined
-              }
+              onOpenChart={chromeActions.toggleActiveDetails}
+              toolbox={toolbox}
+              trailing={compactSettings}
             />
           ) : null}
           {layout.dock && dockPanel ? (
-            <SidebarTuckToggle tucked={controller.listTucked} onToggle={controller.toggleListTucked} panel={dockPanel} hidden={overlayHold || mediaMenuOpen} />
+            <SidebarTuckToggle tucked={controller.listTucked} onToggle={chromeActions.toggleListTucked} panel={dockPanel} hidden={overlayHold || mediaMenuOpen} />
           ) : null}
           <div className="relative" style={{ perspective: 2000, zIndex: sending ? zLayers.sendPromotion : undefined }}>
             <motion.div className="relative" style={{ height: laneView.containerHeight, perspective: 1600 }}>
@@ -688,7 +741,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             }
           />
           {W > 0 && !overlayHold ? (
-            <motion.div
+            <div
               aria-hidden="true"
               className="pointer-events-none fixed"
               style={{
@@ -714,15 +767,13 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
                 composer={frame}
                 visible={!overlayHold}
                 disabled={overlayHold || restingSurfaces.switching || sending}
-                search={{ active: searchOpen, placements: [] }}
-                onMenuStateChange={(next) => controller.setMediaMenuState(activeId, next)}
-                onDraftChange={controller.setDraftAttachments}
-                onSearchMediaChoose={() => undefined}
-                onOpenLibrary={() => controller.setNavTab("library")}
+                search={planeSearch}
+                onMenuStateChange={chromeActions.setMediaMenuState}
+                onDraftChange={chromeActions.setDraftAttachments}
+                onSearchMediaChoose={noSearchMediaChoice}
+                onOpenLibrary={chromeActions.openLibrary}
                 onImportPendingChange={setImportPending}
-                onRequestComposerFocus={() =>
-                  requestAnimationFrame(() => document.querySelector<HTMLElement>("[data-conversation-composer-input]")?.focus({ preventScroll: true }))
-                }
+                onRequestComposerFocus={chromeActions.requestComposerFocus}
               />
               <ConversationSearchNavigator
                 active={searchOpen}
@@ -731,9 +782,9 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
                 count={searchResults.length}
                 currentIndex={searchIndex}
                 frame={frame}
-                onPrevious={() => stepSearch(-1)}
-                onNext={() => stepSearch(1)}
-                onClose={controller.exitSearch}
+                onPrevious={chromeActions.previousSearchResult}
+                onNext={chromeActions.nextSearchResult}
+                onClose={chromeActions.exitSearch}
               />
               <ComposerCard
                 portal={portal.portal}

@@ -1,7 +1,7 @@
 // Settings and the details sheet: each loads its chunk on first use, shows a status over the
 // reading panel while it loads, and fades in and out over the panel.
 import { AnimatePresence, motion } from "motion/react";
-import { lazy, Suspense, type ReactNode } from "react";
+import { lazy, memo, Suspense, type ReactNode } from "react";
 import type { ConversationChartSurfaceProps } from "../details/ConversationChartSurface";
 import type { SettingsSurfaceProps } from "../settings/SettingsSurface";
 import type { Rect } from "../ui/geometry";
@@ -37,7 +37,7 @@ function SheetFade({ reducedMotion, children }: { reducedMotion: boolean; childr
   );
 }
 
-export function WorkspaceSheets({
+function WorkspaceSheetsView({
   settings,
   chart,
   reducedMotion,
@@ -69,3 +69,6 @@ export function WorkspaceSheets({
     </>
   );
 }
+
+// Renders again only when its props change, not with every streamed frame of the workspace.
+export const WorkspaceSheets = memo(WorkspaceSheetsView);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { BoardItem } from "../records/boardItem";
-import { conversationSummaries, railOrder, turnWeight } from "./conversationRail";
+import { conversationSummaries, railOrder, sameSummaries, turnWeight } from "./conversationRail";
 
 describe("railOrder", () => {
   const shown = ["chat-incognito", "ws-prattlewick", "chat-a", "chat-b"];
@@ -46,5 +46,17 @@ describe("conversationSummaries", () => {
     { case: "500 characters", content: "x".repeat(500), expected: 0.92 },
   ])("weighs a message of $case $expected", ({ content, expected }) => {
     expect(turnWeight(content)).toBeCloseTo(expected, 10);
+  });
+
+  it.each([
+    { case: "a reply grown past its full weight", change: { id: "t-3", content: "x".repeat(900) }, same: true },
+    { case: "a reply still gaining weight", change: { id: "t-1", content: "x".repeat(100) }, same: false },
+    { case: "a renamed conversation", rename: "Migraine", same: false },
+  ])("tells the list it need not draw again after $case: $same", ({ change, rename, same }) => {
+    const conversations = [{ id: "chat-a", name: "Headache" }];
+    const before = conversationSummaries(["chat-a"], conversations, items);
+    const changed = items.map((item) => (item.id === change?.id ? { ...item, content: change.content } : item));
+    const after = conversationSummaries(["chat-a"], [{ id: "chat-a", name: rename ?? "Headache" }], changed);
+    expect(sameSummaries(before, after)).toBe(same);
   });
 });

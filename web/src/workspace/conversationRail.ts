@@ -1,5 +1,6 @@
 // The order of the conversations on the rail and in the deck, and the rows the conversation
 // list draws for them.
+import { shallowEqual } from "../lib/stableValues";
 import type { ConversationSummary } from "../chrome/conversationListGeometry";
 import { laneOf } from "../layout/conversationLanes";
 import type { BoardItem } from "../records/boardItem";
@@ -44,4 +45,20 @@ export function conversationSummaries(
   }
   const byId = new Map(conversations.map((workspace) => [workspace.id, workspace]));
   return order.map((id) => ({ id, name: byId.get(id)?.name || "Conversation", turns: turns.get(id) ?? [] }));
+}
+
+/** True when both list the same conversations with the same turns, so the list need not draw again. */
+export function sameSummaries(a: readonly ConversationSummary[], b: readonly ConversationSummary[]): boolean {
+  return (
+    a.length === b.length &&
+    a.every((summary, index) => {
+      const other = b[index];
+      return (
+        summary.id === other.id &&
+        summary.name === other.name &&
+        summary.turns.length === other.turns.length &&
+        summary.turns.every((turn, at) => shallowEqual(turn, other.turns[at]))
+      );
+    })
+  );
 }
