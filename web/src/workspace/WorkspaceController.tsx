@@ -16,7 +16,6 @@ import { StorageHealthBanner } from "../chrome/StorageHealthBanner";
 import { ThemeToggle } from "../chrome/ThemeToggle";
 import { ConversationComposer } from "../composer/ConversationComposer";
 import type { ComposerRailBinding } from "../cards/turn/ConversationComposerCard";
-import { DeckLane } from "../deck/DeckLane";
 import type { LayoutEntry } from "../layout/layoutWorkspace";
 import { useBoardLayout } from "../layout/useBoardLayout";
 import { ConversationMediaPlane, type MediaPlaneHandle } from "../media/ConversationMediaPlane";
@@ -39,7 +38,8 @@ import { composerWidth } from "./composerReserve";
 import { conversationLaneView, deckAtRest } from "./conversationLaneView";
 import { restoreReadingPosition } from "./conversationViewState";
 import { createFileDrop } from "./fileDrop";
-import { LaneCards, type LaneCardCallbacks } from "./LaneCards";
+import { ConversationLane } from "./ConversationLane";
+import type { LaneCardCallbacks, LaneFlight } from "./LaneCards";
 import { useMeasureEpoch } from "./measureEpoch";
 import { PageMatte } from "./PageMatte";
 import { readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
@@ -56,6 +56,7 @@ import { workspaceShortcut } from "./workspaceKeys";
 
 const noMention = { query: null, itemId: null } as const;
 const noParticipants: never[] = [];
+const noEntries: LayoutEntry[] = [];
 // The search shows no media placements yet, so none can be chosen.
 const noSearchMediaChoice = () => undefined;
 const bottomShadeHeight = 120;
@@ -140,10 +141,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const scrollY = controller.laneScroll.scrollValue;
   const deckProgress = useMotionValue(0);
   const cameraY = useMotionValue(0);
-  const still = useMotionValue(0);
-  const unscaled = useMotionValue(1);
-  const noPressedLane = useMotionValue<string | null>(null);
-  const noRailChange = useMotionValue<number | null>(null);
   const listScrollY = useMotionValue(0);
   const listFold = useMotionValue(0);
 
@@ -225,9 +222,16 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   });
 
   const conversationIds = useMemo(() => controller.shownConversations.map((workspace) => workspace.id), [controller.shownConversations]);
+  const keptLanes = useRef(new Map<string, LayoutEntry[]>());
   const lanes = useMemo(() => {
     const grouped = new Map<string, LayoutEntry[]>(conversationIds.map((id) => [id, []]));
     for (const entry of board.layout) grouped.get(entry.workspaceId)?.push(entry);
+    // A lane whose entries are all the same keeps its list, so its memoised view skips the render.
+    for (const [id, entries] of grouped) {
+      const kept = keptLanes.current.get(id);
+      if (kept && kept.length === entries.length && kept.every((entry, index) => entry === entries[index])) grouped.set(id, kept);
+    }
+    keptLanes.current = grouped;
     return grouped;
   }, [board.layout, conversationIds]);
   const { conversationView } = controller;
@@ -275,6 +279,13 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     if (!element || !following || sending) return;
     element.scrollTop = maxScroll;
   }, [following, maxScroll, activeId, sending]);
+  const laneFlight = useStableValue<LaneFlight>({
+    sendPromotion: flight.sendPromotion,
+    mediaPromotions: flight.mediaPromotions,
+    entryOrigins: turns.state.entryOrigins,
+    heldReplyId: heldReply,
+    previousHeldReplyId: previousHeldReply.current,
+  });
   const laneSlide = useLaneSlide({ flying: sending, following, maxScroll, activeId, scroller, reducedMotion });
   const setReadingMode = controller.setReadingMode;
 
@@ -433,6 +444,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const draftAttachments = useMemo(() => [...controller.draftAttachments], [controller.draftAttachments]);
   const composerCard = {
     item: composerItem(activeId, controller.composerText),
+    allItems: items,
     participants,
     isSelected: false,
     isFocused: true,
@@ -647,15 +659,13 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
                     const active = conversation.id === activeId;
                     const laneMetrics = laneView.lanes.get(conversation.id);
                     return (
-                      <DeckLane
+                      <ConversationLane
                         key={conversation.id}
-                        id={conversation.id}
-                        label={conversation.name ?? "Conversation"}
+                        conversation={conversation}
                         index={index}
                         cameraY={cameraY}
                         stride={stride}
                         active={active}
-                        visible={active}
                         interactive={active && !ownership.blocksConversationLane && !sheetOpen && !overlayHold}
                         lifted={ownership.laneLifted}
                         quieted={ownership.laneQuieted}
@@ -663,45 +673,23 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
                         progress={deckProgress}
                         scrollerY={scrollY}
                         deck={laneView.deckLanes.get(conversation.id) ?? null}
-                        deckEngaged={false}
-                        railRegime={false}
-                        isDragged={false}
-                        dragX={still}
-                        dragY={still}
-                        camScale={unscaled}
                         peekReveal={controller.peekReveal}
-                        peekScroll={still}
                         dockCollapse={controller.dockCollapse}
-                        composer={null}
                         composerHost={active ? laneHost : undefined}
                         composerInteractive={active && !restingSurfaces.switching && !restingSurfaces.stripOpen}
                         viewportHeight={H}
-                        onDeckPointerDown={() => undefined}
-                        pressedLaneId={noPressedLane}
-                        railChangeOrigin={noRailChange}
-                      >
-                        <motion.div data-lane-slide={active ? "" : undefined} className="absolute inset-0" style={active ? { y: laneSlide } : undefined}>
-                          <LaneCards
-                            entries={lanes.get(conversation.id) ?? []}
-                            items={items}
-                            participants={conversation.participants ?? noParticipants}
-                            stageFrame={stage}
-                            seen={seen}
-                            flight={{
-                              sendPromotion: flight.sendPromotion,
-                              mediaPromotions: flight.mediaPromotions,
-                              entryOrigins: turns.state.entryOrigins,
-                              heldReplyId: heldReply,
-                              previousHeldReplyId: previousHeldReply.current,
-                            }}
-                            composer={frame}
-                            mention={mention}
-                            reducedMotion={reducedMotion}
-                            documentVisible={typeof document === "undefined" || document.visibilityState !== "hidden"}
-                            callbacks={cardCallbacks}
-                          />
-                        </motion.div>
-                      </DeckLane>
+                        slide={laneSlide}
+                        entries={lanes.get(conversation.id) ?? noEntries}
+                        items={items}
+                        stageFrame={stage}
+                        seen={seen}
+                        flight={laneFlight}
+                        composer={frame}
+                        mention={mention}
+                        reducedMotion={reducedMotion}
+                        documentVisible={typeof document === "undefined" || document.visibilityState !== "hidden"}
+                        callbacks={cardCallbacks}
+                      />
                     );
                   })}
                 </ConversationHopContext.Provider>
