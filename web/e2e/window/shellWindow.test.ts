@@ -58,8 +58,13 @@ beforeAll(async () => {
 });
 
 afterAll(async () => {
-  driverProcess?.kill();
-  rmSync(home, { recursive: true, force: true });
+  if (driverProcess && driverProcess.exitCode === null && driverProcess.signalCode === null) {
+    const exited = new Promise((resolve) => driverProcess.once("exit", resolve));
+    driverProcess.kill();
+    await exited;
+  }
+  // The window's web process can outlive the shell for a moment and still be writing its shader cache.
+  rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 });
 
 describeMainRoad(
