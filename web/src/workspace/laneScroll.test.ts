@@ -29,6 +29,10 @@ function scroller(contentHeight: number) {
       offset = value;
       element.dispatchEvent(new Event("scroll"));
     },
+    /** A move whose scroll event the browser has not dispatched yet. */
+    moveBeforeItsEvent(value: number) {
+      offset = value;
+    },
   };
 }
 
@@ -84,6 +88,17 @@ describe("createLaneScroll", () => {
     runFrames();
     expect(modes).toEqual(["held", "following"]);
     expect(lane.scrollValue.get()).toBe(2160);
+  });
+
+  it("keeps following a lane that grows and is followed to its new end before its frame", () => {
+    const { lane, page, modes, runFrames } = fixture();
+    lane.setLaneMaxScroll(2000);
+    page.scrollTo(2000);
+    // A streamed frame grows the lane and the follow rule moves the scroller to its new end.
+    lane.setLaneMaxScroll(2200);
+    page.moveBeforeItsEvent(2200);
+    runFrames();
+    expect(modes).toEqual(["following"]);
   });
 
   it("leaves the reading mode alone while the deck is open", () => {

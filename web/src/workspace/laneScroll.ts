@@ -89,7 +89,11 @@ export function createLaneScroll(host: LaneScrollHost): LaneScroll {
     if (frame !== null) return;
     frame = host.frames.request(() => {
       frame = null;
-      if (!glide) host.setReadingMode(readingModeAt(distance()));
+      if (glide) return;
+      // The follow rule may have moved the scroller to a grown lane's new end since this scroll;
+      // its own scroll event comes later, so the offset is read again rather than taken as stale.
+      if (element) lastOffset = element.scrollTop;
+      host.setReadingMode(readingModeAt(distance()));
     });
   };
   const onReaderMove = () => {
