@@ -651,8 +651,10 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
           {layout.dock && dockPanel ? (
             <SidebarTuckToggle tucked={controller.listTucked} onToggle={chromeActions.toggleListTucked} panel={dockPanel} hidden={overlayHold || mediaMenuOpen} />
           ) : null}
-          <div className="relative" style={{ perspective: 2000, zIndex: sending ? zLayers.sendPromotion : undefined }}>
-            <motion.div className="relative" style={{ height: laneView.containerHeight, perspective: 1600 }}>
+          {/* No perspective on the canvas: nothing inside it turns in depth, and a perspective there took
+              every lane off the browser's fast compositing paths while a reply streamed. */}
+          <div className="relative" style={{ zIndex: sending ? zLayers.sendPromotion : undefined }}>
+            <motion.div className="relative" style={{ height: laneView.containerHeight }}>
               <div data-conversation-items="" className="absolute inset-0 overflow-y-clip">
                 <ConversationHopContext.Provider value={portal.hopping}>
                   {controller.shownConversations.map((conversation, index) => {
