@@ -157,8 +157,10 @@ export function hasDefinitions(source: string): boolean {
 
 // Text Markdown leaves as it is: no mark, entity, autolink or line that could open a block. The
 // letter classes cost ten times the plain ones, so they are tried only on text that needs them.
-const plainAsciiParagraphPattern = /^[A-Za-z0-9](?:[A-Za-z0-9 ,.;:?'"()%-])*$/;
-const plainParagraphPattern = /^[\p{L}\p{N}](?:[\p{L}\p{N} ,.;:?'"()%-])*$/u;
+// A bare repeated class, not a repeated group: the desktop window's engine keeps backtracking
+// state for each pass of a group, 76 ms on a 120,000-character paragraph instead of 0.2.
+const plainAsciiParagraphPattern = /^[A-Za-z0-9][A-Za-z0-9 ,.;:?'"()%-]*$/;
+const plainParagraphPattern = /^[\p{L}\p{N}][\p{L}\p{N} ,.;:?'"()%-]*$/u;
 const nonAsciiPattern = /[^\x00-\x7f]/;
 const orderedListStartPattern = /^\d{1,9}[.)](?: |$)/;
 
