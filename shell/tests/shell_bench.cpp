@@ -1,5 +1,6 @@
-// Figures for bench/10-shell.sh and bench/15-startup.sh: asset lookup and decode speed, time to
-// first paint and to an interactive composer beside a bare web view, memory.
+// Figures for bench/10-shell.sh, bench/15-startup.sh and bench/56-window-stream.sh: asset lookup
+// and decode speed, time to first paint and to an interactive composer beside a bare web view,
+// memory, frame intervals of a bare web view showing a streaming text.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,30 +118,101 @@ int composer() {
     return 0;
 }
 
+// A bare WebKitGTK window of the program's window size with the page given loaded; null when it
+// did not load.
+struct BareWindow {
+    GtkWidget* window = nullptr;
+    WebKitWebView* view = nullptr;
+
+    explicit BareWindow(const std::string& html) {
+        const ApplicationContext context = build_application_context(web_files);
+        window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(window), context.config.window.size.width,
+                                    context.config.window.size.height);
+        auto* created = WEBKIT_WEB_VIEW(webkit_web_view_new());
+        gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(created));
+        gtk_widget_show_all(window);
+        bool loaded = false;
+        g_signal_connect(created, "load-changed",
+                         G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                             if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(data) = true;
+                         }),
+                         &loaded);
+        webkit_web_view_load_html(created, html.c_str(), "about:blank");
+        if (testing_support::wait_until([&] { return loaded; })) view = created;
+        g_signal_handlers_disconnect_by_data(created, &loaded);
+    }
+    ~BareWindow() { gtk_widget_destroy(window); }
+};
+
 // A bare WebKitGTK window of the same size with one line of text: what any web-view program pays.
 int bare() {
     if (!platform::init_toolkit()) return 1;
-    const ApplicationContext context = build_application_context(web_files);
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), context.config.window.size.width,
-                                context.config.window.size.height);
-    auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-    gtk_widget_show_all(window);
-    bool loaded = false;
-    g_signal_connect(view, "load-changed",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-                         if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(data) = true;
-                     }),
-                     &loaded);
-    webkit_web_view_load_html(view, "<!DOCTYPE html><p>Bare window</p>", "about:blank");
-    if (!testing_support::wait_until([&] { return loaded; })) return 1;
+    BareWindow bare("<!DOCTYPE html><p>Bare window</p>");
+    if (!bare.view) return 1;
     const std::string painted =
-        testing_support::run_in_view(view, painted_once("document.readyState === 'complete'"));
+        testing_support::run_in_view(bare.view, painted_once("document.readyState === 'complete'"));
     std::printf("%s\n", painted.c_str());
-    g_signal_handlers_disconnect_by_data(view, &loaded);
-    gtk_widget_destroy(window);
     return 0;
+}
+
+// The file's text streamed into a bare window as plain text, one word a millisecond, the view kept
+// at its end: the page's animation-frame intervals meanwhile, as JSON {intervals, seconds}.
+int bare_stream(const char* text_file) {
+    if (!platform::init_toolkit()) return 1;
+    std::ifstream in(text_file, std::ios::binary);
+    if (!in) {
+        std::cerr << "cannot read " << text_file << "\n";
+        return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    BareWindow bare("<!DOCTYPE html><p id=shown style='white-space: pre-wrap'></p>");
+    if (!bare.view) return 1;
+    // The stream runs on its own; each call below waits for its end for less than the harness's
+    // limit.
+    const std::string started = testing_support::run_in_view(
+        bare.view, "const words = " + nlohmann::json(text).dump() + R"(.match(/\S+\s*/g) ?? [];
+    const shown = document.getElementById("shown");
+    const intervals = [];
+    let last = 0;
+    let streaming = true;
+    const tick = (now) => {
+      if (last > 0) intervals.push(now - last);
+      last = now;
+      document.scrollingElement.scrollTop = document.scrollingElement.scrollHeight;
+      if (streaming) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    (async () => {
+      const start = performance.now();
+      let sent = 0;
+      while (sent < words.length) {
+        await new Promise((resolve) => setTimeout(resolve, 1));
+        const due = Math.min(words.length, Math.floor(performance.now() - start) + 1);
+        if (due > sent) shown.append(words.slice(sent, due).join(""));
+        sent = due;
+      }
+      streaming = false;
+      window.streamResult = { intervals, seconds: (performance.now() - start) / 1000 };
+    })();
+    return words.length;)");
+    if (started.starts_with("error")) {
+        std::cerr << started << "\n";
+        return 1;
+    }
+    for (;;) {
+        const std::string result = testing_support::run_in_view(bare.view, R"(
+        for (let waited = 0; waited < 100 && !window.streamResult; waited++) await new Promise((resolve) => setTimeout(resolve, 100));
+        return window.streamResult ?? null;)");
+        if (result.starts_with("error")) {
+            std::cerr << result << "\n";
+            return 1;
+        }
+        if (result != "null") {
+            std::printf("%s\n", result.c_str());
+            return 0;
+        }
+    }
 }
 
 int window(bool report_memory) {
@@ -178,6 +251,8 @@ int main(int argc, char** argv) {
     if (mode == "memory") return window(true);
     if (mode == "composer") return composer();
     if (mode == "bare") return bare();
-    std::cerr << "usage: veyra_shell_bench assets|paint|memory|composer|bare\n";
+    if (mode == "bare-stream" && argc > 2) return bare_stream(argv[2]);
+    std::cerr
+        << "usage: veyra_shell_bench assets|paint|memory|composer|bare|bare-stream <text file>\n";
     return 2;
 }

@@ -9,6 +9,8 @@ import { fileURLToPath } from "node:url";
 import { startConnectionService } from "../../e2e/support/connectionService";
 import { startPageSession, type PageSession } from "../../e2e/support/pageSession";
 import { workspaceView } from "../../e2e/window/workspaceView";
+import { frameFigures } from "./frameFigures";
+import { replyFinished } from "./replyFinished";
 import { longReply } from "../markdown/longReply";
 
 // The certificate the test shell trusts for 127.0.0.1; chromium trusts it by its key's hash.
@@ -20,12 +22,6 @@ const serviceTls = {
 const tokenTarget = Number(process.env.WORKSPACE_BENCH_TOKENS ?? 20_000);
 // One delta a millisecond: several arrive within each frame, as a fast provider sends them.
 const deltaIntervalMs = 1;
-const frameBudgetMs = 1000 / 60;
-
-function quantile(values: number[], q: number): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? 0;
-}
 
 type Frames = { intervals: number[]; longFrames: number };
 
@@ -54,21 +50,11 @@ async function streamFrames(session: PageSession, stream: Stream): Promise<void>
     await page.locator(workspaceView.composer).focus();
     await page.keyboard.type(`scenario:${stream.scenario}`);
     await page.keyboard.press("Enter");
-    await page.waitForFunction(
-      (selector) => {
-        const shown = [...document.querySelectorAll(selector)];
-        return shown.length === 2 && shown[1].getAttribute("data-lifecycle") === "stored" && (shown[1].textContent ?? "").length > 0;
-      },
-      workspaceView.messages,
-      { timeout: 300_000, polling: 200 },
-    );
+    await page.waitForFunction(replyFinished, workspaceView.messages, { timeout: 300_000, polling: 200 });
     const seconds = (Date.now() - started) / 1000;
     const { intervals, longFrames } = await page.evaluate(() => (window as unknown as { streamFrames: Frames }).streamFrames);
-    const over = intervals.filter((interval) => interval > frameBudgetMs + 1).length;
     console.log(`workspace stream, ${stream.label}: ${tokenTarget} tokens, one delta each ${deltaIntervalMs} ms, ${intervals.length} frames in ${seconds.toFixed(1)} s`);
-    console.log(
-      `  frame interval: median ${quantile(intervals, 0.5).toFixed(2)} ms, p95 ${quantile(intervals, 0.95).toFixed(2)} ms, worst ${Math.max(...intervals).toFixed(2)} ms; ${over} frames over 16.7 ms; ${longFrames} long animation frames (goal: none over 16 ms; the Markdown view alone is the bench before)`,
-    );
+    console.log(`  frame interval: ${frameFigures(intervals)}; ${longFrames} long animation frames (goal: none over 16 ms; the Markdown view alone is the bench before)`);
   } finally {
     await page.close();
   }

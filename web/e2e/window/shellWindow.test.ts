@@ -1,5 +1,4 @@
 // The main road in the desktop shell's own window, started and driven by WebKitWebDriver.
-import { spawn, type ChildProcess } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -8,17 +7,16 @@ import { Capabilities, WebDriver } from "selenium-webdriver";
 import { Executor, HttpClient } from "selenium-webdriver/http";
 import { afterAll, beforeAll } from "vitest";
 import { pageOrigin } from "../support/chatService";
-import { freeLoopbackPort } from "../support/connectionService";
 import { describeMainRoad } from "./mainRoad";
 import { webDriverWindow } from "./webDriverWindow";
+import { startWebKitDriver, type RunningDriver } from "./webKitDriver";
 import { waitUntil, workspaceView } from "./workspaceView";
 
 const shellBinary = fileURLToPath(new URL("../../../build/shell/tests/veyra-one-for-tests", import.meta.url));
 
 // One device for the whole file: every window the driver opens shares its storage.
 const home = mkdtempSync(path.join(tmpdir(), "veyra-window-"));
-let driverProcess: ChildProcess;
-let driverUrl = "";
+let driver: RunningDriver | undefined;
 let session: WebDriver | undefined;
 
 // The programs the driver started that are still running: the shell, while its window is open.
@@ -37,32 +35,11 @@ function childrenOf(pid: number): number[] {
 }
 
 beforeAll(async () => {
-  const port = await freeLoopbackPort();
-  driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
-    stdio: "ignore",
-    env: {
-      ...process.env,
-      XDG_DATA_HOME: path.join(home, "data"),
-      XDG_CACHE_HOME: path.join(home, "cache"),
-      XDG_CONFIG_HOME: path.join(home, "config"),
-      NO_AT_BRIDGE: "1",
-      GSETTINGS_BACKEND: "memory",
-    },
-  });
-  driverUrl = `http://127.0.0.1:${port}`;
-  await waitUntil(
-    () => fetch(`${driverUrl}/status`).then((answer) => answer.ok, () => false),
-    Boolean,
-    "WebKitWebDriver to listen",
-  );
+  driver = await startWebKitDriver(home);
 });
 
 afterAll(async () => {
-  if (driverProcess && driverProcess.exitCode === null && driverProcess.signalCode === null) {
-    const exited = new Promise((resolve) => driverProcess.once("exit", resolve));
-    driverProcess.kill();
-    await exited;
-  }
+  await driver?.stop();
   // The window's web process can outlive the shell for a moment and still be writing its shader cache.
   rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 });
@@ -72,7 +49,7 @@ describeMainRoad(
   () => ({
     open: async () => {
       const capabilities = new Capabilities({ "webkitgtk:browserOptions": { binary: shellBinary, args: ["--automation"] } });
-      session = WebDriver.createSession(new Executor(new HttpClient(driverUrl)), capabilities);
+      session = WebDriver.createSession(new Executor(new HttpClient(driver?.url ?? "")), capabilities);
       const window = webDriverWindow(session);
       await window.waitFor(workspaceView.ready());
       return window;
@@ -81,7 +58,7 @@ describeMainRoad(
       if (!session) return;
       await session.quit();
       session = undefined;
-      await waitUntil(async () => childrenOf(driverProcess.pid ?? 0), (running) => running.length === 0, "the shell to end");
+      await waitUntil(async () => childrenOf(driver?.process.pid ?? 0), (running) => running.length === 0, "the shell to end");
     },
   }),
   { allowOrigin: () => pageOrigin },

@@ -1,0 +1,129 @@
+// Streams a 20,000-token reply into the workspace in the desktop shell's own window (WebKitGTK,
+// driven through WebKitWebDriver), through the real connection service and the fake upstream, and
+// prints the frame intervals the page saw meanwhile; beside each, a bare WebKitGTK window of the same
+// size showing the same text stream as plain text, in the same run.
+import { execFile } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
+import { By, Capabilities, Key, WebDriver } from "selenium-webdriver";
+import { Executor, HttpClient } from "selenium-webdriver/http";
+import { pageOrigin } from "../../e2e/support/chatService";
+import { startConnectionService } from "../../e2e/support/connectionService";
+import { startWebKitDriver } from "../../e2e/window/webKitDriver";
+import { waitUntil, workspaceView } from "../../e2e/window/workspaceView";
+import { longReply } from "../markdown/longReply";
+import { frameFigures } from "./frameFigures";
+import { replyFinished } from "./replyFinished";
+
+const shellTests = fileURLToPath(new URL("../../../build/shell/tests/", import.meta.url));
+const shellBinary = path.join(shellTests, "veyra-one-for-tests");
+const benchBinary = path.join(shellTests, "veyra_shell_bench");
+const serviceTls = { cert: path.join(shellTests, "tls/trusted.pem"), key: path.join(shellTests, "tls/trusted-key.pem") };
+const builtServiceOrigin = new URL(process.env.VEYRA_SERVICE_ORIGIN ?? "https://127.0.0.1:8443");
+
+const tokenTarget = Number(process.env.WORKSPACE_BENCH_TOKENS ?? 20_000);
+const deltaIntervalMs = 1;
+
+type Frames = { intervals: number[]; seconds: number };
+
+const recordFramesScript = `window.streamFrames = { intervals: [], started: performance.now() };
+  let last = 0;
+  const tick = (now) => {
+    if (last > 0) window.streamFrames.intervals.push(now - last);
+    last = now;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);`;
+
+// The window's first seconds are start-up work; the stream starts once ten frames in a row came on time.
+const settledScript = `const done = arguments[arguments.length - 1];
+  let last = 0;
+  let onTime = 0;
+  const tick = (now) => {
+    onTime = last > 0 && now - last < 20 ? onTime + 1 : 0;
+    last = now;
+    if (onTime >= 10) done();
+    else requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);`;
+
+// The check is cheap, so polling it costs the page little.
+const replyDoneScript = `return (${replyFinished.toString()})(arguments[0]);`;
+
+/** A fresh device for each reply: a driver of its own whose window starts on an empty home conversation. */
+async function windowFrames(scenario: string, scratch: string): Promise<Frames> {
+  // Removed with the scratch folder at the end: the window's web process may still be writing its caches.
+  const home = mkdtempSync(path.join(scratch, "home-"));
+  const driver = await startWebKitDriver(home);
+  let session: WebDriver | undefined;
+  try {
+    const capabilities = new Capabilities({ "webkitgtk:browserOptions": { binary: shellBinary, args: ["--automation"] } });
+    session = WebDriver.createSession(new Executor(new HttpClient(driver.url)), capabilities);
+    const shell = session;
+    await waitUntil(() => shell.findElements(By.css(workspaceView.ready())), (found) => found.length > 0, "the workspace");
+    await shell.executeAsyncScript(settledScript);
+    await shell.executeScript(recordFramesScript);
+    await shell.findElement(By.css(workspaceView.composer)).sendKeys(`scenario:${scenario}`, Key.ENTER);
+    const limit = Date.now() + 600_000;
+    while (!(await shell.executeScript<boolean>(replyDoneScript, workspaceView.messages))) {
+      if (Date.now() > limit) throw new Error("the reply did not finish within ten minutes");
+      await new Promise((resolve) => setTimeout(resolve, 500));
+    }
+    return await shell.executeScript<Frames>(
+      "const frames = window.streamFrames; return { intervals: frames.intervals, seconds: (performance.now() - frames.started) / 1000 };",
+    );
+  } finally {
+    await session?.quit();
+    await driver.stop();
+  }
+}
+
+async function bareFrames(textFile: string, home: string): Promise<Frames> {
+  const { stdout } = await promisify(execFile)(benchBinary, ["bare-stream", textFile], {
+    env: { ...process.env, XDG_DATA_HOME: path.join(home, "data"), XDG_CACHE_HOME: path.join(home, "cache") },
+    maxBuffer: 16 * 1024 * 1024,
+  });
+  return JSON.parse(stdout.trim().split("\n").at(-1) ?? "") as Frames;
+}
+
+function report(label: string, frames: Frames): void {
+  console.log(`  ${label}: ${frames.intervals.length} frames in ${frames.seconds.toFixed(1)} s; ${frameFigures(frames.intervals)}`);
+}
+
+async function main(): Promise<void> {
+  const service = await startConnectionService({
+    port: Number(builtServiceOrigin.port || 443),
+    tls: serviceTls,
+    allowOrigins: [pageOrigin],
+    extraArgs: ["--credential-source", "server-env"],
+    env: { VEYRA_KEY_EDEN: "server-held-key" },
+  });
+  const scratch = mkdtempSync(path.join(tmpdir(), "veyra-window-stream-"));
+  // The same texts as the fake upstream sends: the Markdown bench's reply, and numbers like its deltas'.
+  const markdownFile = path.join(scratch, "reply.md");
+  writeFileSync(markdownFile, longReply(tokenTarget));
+  const numbersFile = path.join(scratch, "numbers.txt");
+  writeFileSync(numbersFile, Array.from({ length: tokenTarget }, (_, i) => `${1_700_000_000_000_000_000n + BigInt(i) * 1_000_000n} `).join(""));
+  const streams = [
+    { label: "the Markdown bench's reply", scenario: `text:${deltaIntervalMs}:${markdownFile}`, textFile: markdownFile },
+    { label: "one paragraph of numbers", scenario: `deltas:${tokenTarget}:${deltaIntervalMs}`, textFile: numbersFile },
+  ];
+  try {
+    for (const stream of streams) {
+      console.log(`desktop window stream, ${stream.label}: ${tokenTarget} tokens, one delta each ${deltaIntervalMs} ms`);
+      report("the workspace in the shell window", await windowFrames(stream.scenario, scratch));
+      report("a bare WebKitGTK window, the same text as plain text", await bareFrames(stream.textFile, scratch));
+    }
+  } finally {
+    rmSync(scratch, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    await service.stop();
+  }
+}
+
+main().catch((error: unknown) => {
+  console.error("[prattlewick] desktop window stream bench failed:", error);
+  process.exitCode = 1;
+});
