@@ -19,6 +19,7 @@ import { ConversationComposerCard } from "./turn/ConversationComposerCard";
 import { ConversationTurnBody } from "./turn/ConversationTurnBody";
 import { useBubbleLift } from "./turn/useBubbleLift";
 import { useCardDoubleTap } from "./useCardDoubleTap";
+import { useFollowedHeight } from "./useFollowedHeight";
 import { VideoCardBody } from "./VideoCardBody";
 import { WidgetHost } from "./WidgetHost";
 
@@ -115,13 +116,18 @@ function ItemCardFrame(props: ItemCardProps) {
     !interactionDisabled;
 
   const seated = useReelSeatPose(props.reelSeat, props.reelDrive);
+  const frame = useRef<HTMLDivElement>(null);
+  const followedHeight = useFollowedHeight(seated || dragging || reduced ? undefined : animate.height, props.heightSpring, () => {
+    const shown = Number.parseFloat(frame.current?.style.height ?? "");
+    return Number.isFinite(shown) ? shown : undefined;
+  });
   const at = dragging && dragOrigin.current ? dragOrigin.current : { x: animate.x, y: animate.y };
   const laneRadius = animate.borderRadius ?? (props.isComposer ? 48 : 32);
   const pose = seated ? { borderRadius: laneRadius } : {
     x: at.x,
     y: at.y,
     width: animate.width,
-    height: animate.height,
+    ...(followedHeight === undefined && { height: animate.height }),
     opacity: animate.opacity,
     scale: props.isDragTarget ? 1.06 : dragging ? 1.05 : animate.scale,
     rotate: dragging ? 0 : animate.rotate,
@@ -169,6 +175,7 @@ function ItemCardFrame(props: ItemCardProps) {
 
   return (
     <motion.div
+      ref={frame}
       id={`didodaded-item-${item.id}`}
       data-item-id={item.id}
       data-lifecycle={item.lifecycle}
@@ -198,6 +205,7 @@ function ItemCardFrame(props: ItemCardProps) {
           opacity: seated.opacity,
           "--reel-caption": seated.captionOpacity,
         }),
+        ...(followedHeight && { height: followedHeight }),
         zIndex,
         pointerEvents: interactionDisabled || faded ? "none" : undefined,
         transformOrigin: idle ? "top left" : undefined,

@@ -12,6 +12,7 @@ import type { InquiryCardDecision } from "./aura/inquiryRules";
 import type { ComposerRailSlot } from "./turn/ConversationComposerCard";
 import type { SavedMessageEntry } from "./turn/turnDerivations";
 import type { ReelDrive } from "./reelSeatPose";
+import type { HeightSpring } from "./useFollowedHeight";
 
 export type CardPose = {
   x?: number;
@@ -35,6 +36,8 @@ export interface ItemCardProps {
   initial?: CardPose | false;
   exit?: CardPose;
   transition?: Record<string, unknown>;
+  /** While given, the height follows the pose's on this spring without restarting it, as a streaming reply's must. */
+  heightSpring?: HeightSpring;
   sendFlight?: boolean;
   reelStripActive?: boolean;
   reelDrive?: ReelDrive;
@@ -138,6 +141,7 @@ const itemFields = [
   "assignedTo",
 ] as const satisfies readonly (keyof BoardItem)[];
 const flagProps = [
+  "heightSpring",
   "suppressAttachmentVisual",
   "isSelected",
   "searchMatchState",

@@ -69,6 +69,7 @@ export function LaneCards(props: LaneCardsProps) {
           silentShell: entry.conversationShellSilent === true,
           mentionPose: mention.query !== null && mention.itemId === entry.id ? mentionPoseAbove(composer) : null,
           composerResting: composer.entry,
+          streamingReply: entry.generation?.status === "streaming",
           reducedMotion,
         });
         return (
@@ -87,6 +88,7 @@ export function LaneCards(props: LaneCardsProps) {
             initial={motion.initial}
             animate={motion.animate}
             transition={motion.transition}
+            heightSpring={motion.heightSpring}
             exit={motion.exit}
             {...props.callbacks}
           />

@@ -18,6 +18,7 @@ const motion = (fields: Partial<CardMotionInput>) =>
     silentShell: false,
     mentionPose: null,
     composerResting,
+    streamingReply: false,
     reducedMotion: false,
     ...fields,
   });
@@ -50,6 +51,17 @@ describe("cardMotion target", () => {
     ["the mentioned card floats above the composer", { mentionPose: mentionPoseAbove(composerResting) }, { x: 480, y: 456, width: 240, height: 200, zIndex: 2000, scale: 1, rotate: 0, opacity: 1 }],
   ])("%s", (_name, fields, animate) => {
     expect(motion(fields).animate).toEqual(animate);
+  });
+});
+
+describe("cardMotion height spring", () => {
+  it.each<[string, Partial<CardMotionInput>, boolean]>([
+    ["a streaming reply resting in its lane follows its text on the resting spring", { streamingReply: true }, true],
+    ["a finished reply takes the animate prop's transition", {}, false],
+    ["an arriving streaming reply rises on its own spring first", { streamingReply: true, isNew: true, arrivingReply: true }, false],
+    ["under reduced motion a streaming reply's height is not sprung", { streamingReply: true, reducedMotion: true }, false],
+  ])("%s", (_name, fields, follows) => {
+    expect(motion(fields).heightSpring).toEqual(follows ? { type: "spring", stiffness: 170, damping: 27, mass: 1.05 } : undefined);
   });
 });
 

@@ -2,6 +2,7 @@
 // message flies from the composer to its place; the reply to it waits unseen, 14 px low,
 // until the message has landed and then rises; anything else new grows out of the composer.
 import type { CardPose } from "../cards/itemCardProps";
+import type { HeightSpring } from "../cards/useFollowedHeight";
 import type { EntryOrigin } from "../turns/turnEnvironment";
 import { bubbleRadius } from "../ui/bubbleGeometry";
 import { motionDurations, motionEasings, motionSprings, pageStaggerMs, pageTransition, pageTransitionSeconds } from "../ui/motion";
@@ -29,6 +30,8 @@ export interface CardMotionInput {
   /** Where the mentioned card floats above the composer, when this card is it. */
   mentionPose: CardPose | null;
   composerResting: Box;
+  /** The card is a reply still streaming in. */
+  streamingReply: boolean;
   reducedMotion: boolean;
 }
 
@@ -37,9 +40,11 @@ export interface CardMotion {
   animate: CardPose;
   transition: Record<string, unknown>;
   exit: CardPose & { transition: Record<string, unknown> };
+  /** The spring a streaming reply's height follows its text on, once it rests in its lane. */
+  heightSpring: HeightSpring | undefined;
 }
 
-const restingSpring = { type: "spring", stiffness: 170, damping: 27, mass: 1.05 };
+const restingSpring = { type: "spring", stiffness: 170, damping: 27, mass: 1.05 } as const;
 const still = { duration: 0 };
 
 function pageChannels(delay: number): Record<string, unknown> {
@@ -103,7 +108,9 @@ function exitOf(input: CardMotionInput): CardMotion["exit"] {
 }
 
 export function cardMotion(input: CardMotionInput): CardMotion {
-  return { initial: initialPose(input), animate: animatePose(input), transition: transitionOf(input), exit: exitOf(input) };
+  const transition = transitionOf(input);
+  const heightSpring = input.streamingReply && transition === restingSpring ? restingSpring : undefined;
+  return { initial: initialPose(input), animate: animatePose(input), transition, exit: exitOf(input), heightSpring };
 }
 
 /** The mentioned card floats 240 × 200 just above the composer's centre. */

@@ -1,0 +1,51 @@
+// @vitest-environment jsdom
+import { act, renderHook } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+import { useFollowedHeight, type HeightSpring } from "./useFollowedHeight";
+
+// The animation loop keeps the frame function it finds when it loads, so the clock is faked first.
+vi.hoisted(() => vi.useFakeTimers());
+
+const spring: HeightSpring = { type: "spring", stiffness: 170, damping: 27, mass: 1.05 };
+
+function mount(shown: number) {
+  return renderHook(({ target, follows }) => useFollowedHeight(target, follows ? spring : undefined, () => shown), {
+    initialProps: { target: shown, follows: true },
+  });
+}
+
+describe("useFollowedHeight", () => {
+  it("starts where the card stands, not at its new target", () => {
+    const { result, rerender } = renderHook(({ target, follows }) => useFollowedHeight(target, follows ? spring : undefined, () => 120), {
+      initialProps: { target: 400, follows: false },
+    });
+    expect(result.current).toBeUndefined();
+    rerender({ target: 400, follows: true });
+    expect(result.current?.get()).toBe(120);
+  });
+
+  it("keeps up with a target that grows on every frame while frames come 50 ms apart", () => {
+    const { result, rerender } = mount(100);
+    let target = 100;
+    for (let frame = 0; frame < 80; frame += 1) {
+      target += 40;
+      rerender({ target, follows: true });
+      act(() => vi.advanceTimersByTime(50));
+    }
+    // 800 px a second on this spring trails by about 0.16 s of growth; restarting from rest each frame fell thousands behind.
+    expect(target - (result.current?.get() ?? 0)).toBeLessThan(200);
+  });
+
+  it("settles on the target once it stops moving", () => {
+    const { result, rerender } = mount(100);
+    rerender({ target: 900, follows: true });
+    act(() => vi.advanceTimersByTime(3_000));
+    expect(result.current?.get()).toBeCloseTo(900, 0);
+  });
+
+  it("hands the height back once the spring is withdrawn", () => {
+    const { result, rerender } = mount(100);
+    rerender({ target: 300, follows: false });
+    expect(result.current).toBeUndefined();
+  });
+});
