@@ -113,6 +113,12 @@ describe("continueSplit", () => {
     );
   });
 
+  it("joins a list again when a line after its blank line grows into an item", () => {
+    const before = continueSplit(null, "1. step\n\n1");
+    expect(before.blocks.map((block) => block.text)).toEqual(["1. step", "1"]);
+    expect(continueSplit(before, "1. step\n\n1. step\n").blocks.map((block) => block.text)).toEqual(["1. step\n\n1. step"]);
+  });
+
   it("splits anew a text that changed instead of growing", () => {
     const before = continueSplit(null, "one\n\ntwo");
     expect(continueSplit(before, "uno\n\ntwo\n\nthree").blocks.map((block) => block.text)).toEqual(["uno", "two", "three"]);

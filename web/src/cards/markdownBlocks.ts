@@ -139,13 +139,18 @@ export interface BlockSplit {
 }
 
 /**
- * The split of `source`, reusing `previous` when `source` only grew: every block but the last is
- * settled once a later line exists, so only the last one is split again.
+ * The split of `source`, reusing `previous` when `source` only grew. Whether a block goes on past
+ * a blank line depends on the next block's first line, so a block is settled once that line is
+ * whole: the split resumes at the last block, or at the one before while the last block's first
+ * line was still growing ("1" after a list can become "1. step").
  */
 export function continueSplit(previous: BlockSplit | null, source: string): BlockSplit {
-  const last = previous?.blocks.at(-1);
+  const blocks = previous?.blocks ?? [];
+  const last = blocks.at(-1);
   if (!previous || !last || !source.startsWith(previous.source)) return { source, blocks: splitFrom(source, 0) };
-  return { source, blocks: [...previous.blocks.slice(0, -1), ...splitFrom(source, last.start)] };
+  const firstLineWhole = previous.source.includes("\n", last.start);
+  const kept = firstLineWhole || blocks.length === 1 ? blocks.length - 1 : blocks.length - 2;
+  return { source, blocks: [...blocks.slice(0, kept), ...splitFrom(source, blocks[kept].start)] };
 }
 
 // A link reference or footnote definition serves the whole text, so such a text is parsed whole.
