@@ -117,7 +117,7 @@ function ItemCardFrame(props: ItemCardProps) {
 
   const seated = useReelSeatPose(props.reelSeat, props.reelDrive);
   const frame = useRef<HTMLDivElement>(null);
-  const followedHeight = useFollowedHeight(seated || dragging || reduced ? undefined : animate.height, props.heightSpring, () => {
+  const followedHeight = useFollowedHeight(seated || dragging ? undefined : animate.height, props.heightFollow, () => {
     const shown = Number.parseFloat(frame.current?.style.height ?? "");
     return Number.isFinite(shown) ? shown : undefined;
   });

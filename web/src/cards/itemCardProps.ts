@@ -12,7 +12,7 @@ import type { InquiryCardDecision } from "./aura/inquiryRules";
 import type { ComposerRailSlot } from "./turn/ConversationComposerCard";
 import type { SavedMessageEntry } from "./turn/turnDerivations";
 import type { ReelDrive } from "./reelSeatPose";
-import type { HeightSpring } from "./useFollowedHeight";
+import type { HeightFollow } from "./useFollowedHeight";
 
 export type CardPose = {
   x?: number;
@@ -36,8 +36,8 @@ export interface ItemCardProps {
   initial?: CardPose | false;
   exit?: CardPose;
   transition?: Record<string, unknown>;
-  /** While given, the height follows the pose's on this spring without restarting it, as a streaming reply's must. */
-  heightSpring?: HeightSpring;
+  /** While given, the height follows the pose's this way instead of through the transition, as a streaming reply's must. */
+  heightFollow?: HeightFollow;
   sendFlight?: boolean;
   reelStripActive?: boolean;
   reelDrive?: ReelDrive;
@@ -141,7 +141,7 @@ const itemFields = [
   "assignedTo",
 ] as const satisfies readonly (keyof BoardItem)[];
 const flagProps = [
-  "heightSpring",
+  "heightFollow",
   "suppressAttachmentVisual",
   "isSelected",
   "searchMatchState",

@@ -1,15 +1,16 @@
 // @vitest-environment jsdom
 import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { useFollowedHeight, type HeightSpring } from "./useFollowedHeight";
+import type { Spring } from "../ui/motion";
+import { useFollowedHeight, type HeightFollow } from "./useFollowedHeight";
 
 // The animation loop keeps the frame function it finds when it loads, so the clock is faked first.
 vi.hoisted(() => vi.useFakeTimers());
 
-const spring: HeightSpring = { type: "spring", stiffness: 170, damping: 27, mass: 1.05 };
+const spring: Spring = { type: "spring", stiffness: 170, damping: 27, mass: 1.05 };
 
-function mount(shown: number) {
-  return renderHook(({ target, follows }) => useFollowedHeight(target, follows ? spring : undefined, () => shown), {
+function mount(shown: number, follow: HeightFollow = spring) {
+  return renderHook(({ target, follows }) => useFollowedHeight(target, follows ? follow : undefined, () => shown), {
     initialProps: { target: shown, follows: true },
   });
 }
@@ -43,7 +44,14 @@ describe("useFollowedHeight", () => {
     expect(result.current?.get()).toBeCloseTo(900, 0);
   });
 
-  it("hands the height back once the spring is withdrawn", () => {
+  it("takes every target at once when told to", () => {
+    const { result, rerender } = mount(100, "instant");
+    expect(result.current?.get()).toBe(100);
+    rerender({ target: 460, follows: true });
+    expect(result.current?.get()).toBe(460);
+  });
+
+  it("hands the height back once the follow is withdrawn", () => {
     const { result, rerender } = mount(100);
     rerender({ target: 300, follows: false });
     expect(result.current).toBeUndefined();

@@ -1,38 +1,44 @@
-// A card height that follows a target moving on every frame without losing its speed. The animate
-// prop starts each new target as a new animation, from a standstill once frames come more than
-// 30 ms apart, so a streaming reply's card fell ever further behind its text and the followed end
-// of the lane showed none of it.
+// A card height that follows a target moving on every frame. The animate prop starts each new
+// target as a new animation that waits a frame before it moves, so while a reply streamed its
+// card stood still or fell ever further behind its text, and the card's paint containment hid the
+// text being written.
 import { useMotionValue, useSpring, type MotionValue } from "motion/react";
 import { useLayoutEffect, useRef } from "react";
+import type { Spring } from "../ui/motion";
 
-export type HeightSpring = { readonly type: "spring"; readonly stiffness: number; readonly damping: number; readonly mass: number };
+/** A spring to follow on, or "instant" to take every target at once (reduced motion). */
+export type HeightFollow = Spring | "instant";
 
-const unused: HeightSpring = { type: "spring", stiffness: 100, damping: 10, mass: 1 };
+const unused: Spring = { type: "spring", stiffness: 100, damping: 10 };
 
 /**
- * While a spring is given, the height to draw: it starts at the height shown and follows the
- * target on that spring, keeping its speed when the target moves again. Undefined otherwise.
+ * While a follow is given, the height to draw: it starts at the height shown and follows the
+ * target, on the spring keeping its speed when the target moves again. Undefined otherwise.
  */
 export function useFollowedHeight(
   target: number | undefined,
-  spring: HeightSpring | undefined,
+  follow: HeightFollow | undefined,
   shownHeight: () => number | undefined,
 ): MotionValue<number> | undefined {
-  const following = spring !== undefined && target !== undefined;
+  const following = follow !== undefined && target !== undefined;
+  const instant = follow === "instant";
   const goal = useMotionValue(target ?? 0);
-  const height = useSpring(goal, spring ?? unused);
+  const sprung = useSpring(goal, follow === undefined || instant ? unused : follow);
+  const height = instant ? goal : sprung;
   const started = useRef(false);
   // Where the card stands must be known before this render draws the followed height.
   if (following && !started.current) {
-    const from = shownHeight() ?? target;
+    const from = instant ? target : (shownHeight() ?? target);
     goal.jump(from);
-    height.jump(from);
+    sprung.jump(from);
     started.current = true;
   } else if (!following) {
     started.current = false;
   }
   useLayoutEffect(() => {
-    if (following) goal.set(target);
-  }, [following, target, goal]);
+    if (!following) return;
+    if (instant) goal.jump(target);
+    else goal.set(target);
+  }, [following, instant, target, goal]);
   return following ? height : undefined;
 }

@@ -88,7 +88,7 @@ export function LaneCards(props: LaneCardsProps) {
             initial={motion.initial}
             animate={motion.animate}
             transition={motion.transition}
-            heightSpring={motion.heightSpring}
+            heightFollow={motion.heightFollow}
             exit={motion.exit}
             {...props.callbacks}
           />

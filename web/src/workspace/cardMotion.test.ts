@@ -54,14 +54,14 @@ describe("cardMotion target", () => {
   });
 });
 
-describe("cardMotion height spring", () => {
-  it.each<[string, Partial<CardMotionInput>, boolean]>([
-    ["a streaming reply resting in its lane follows its text on the resting spring", { streamingReply: true }, true],
-    ["a finished reply takes the animate prop's transition", {}, false],
-    ["an arriving streaming reply rises on its own spring first", { streamingReply: true, isNew: true, arrivingReply: true }, false],
-    ["under reduced motion a streaming reply's height is not sprung", { streamingReply: true, reducedMotion: true }, false],
-  ])("%s", (_name, fields, follows) => {
-    expect(motion(fields).heightSpring).toEqual(follows ? { type: "spring", stiffness: 170, damping: 27, mass: 1.05 } : undefined);
+describe("cardMotion height follow", () => {
+  it.each<[string, Partial<CardMotionInput>, unknown]>([
+    ["a streaming reply resting in its lane follows its text on the resting spring", { streamingReply: true }, { type: "spring", stiffness: 170, damping: 27, mass: 1.05 }],
+    ["an arriving streaming reply follows on the arrival's spring", { streamingReply: true, isNew: true, arrivingReply: true }, { type: "spring", stiffness: 140, damping: 24 }],
+    ["under reduced motion a streaming reply's height follows at once", { streamingReply: true, reducedMotion: true }, "instant"],
+    ["a finished reply takes the transition", {}, undefined],
+  ])("%s", (_name, fields, follow) => {
+    expect(motion(fields).heightFollow).toEqual(follow);
   });
 });
 

@@ -2,7 +2,7 @@
 // message flies from the composer to its place; the reply to it waits unseen, 14 px low,
 // until the message has landed and then rises; anything else new grows out of the composer.
 import type { CardPose } from "../cards/itemCardProps";
-import type { HeightSpring } from "../cards/useFollowedHeight";
+import type { HeightFollow } from "../cards/useFollowedHeight";
 import type { EntryOrigin } from "../turns/turnEnvironment";
 import { bubbleRadius } from "../ui/bubbleGeometry";
 import { motionDurations, motionEasings, motionSprings, pageStaggerMs, pageTransition, pageTransitionSeconds } from "../ui/motion";
@@ -40,8 +40,8 @@ export interface CardMotion {
   animate: CardPose;
   transition: Record<string, unknown>;
   exit: CardPose & { transition: Record<string, unknown> };
-  /** The spring a streaming reply's height follows its text on, once it rests in its lane. */
-  heightSpring: HeightSpring | undefined;
+  /** How a streaming reply's height follows its text, which grows on every frame. */
+  heightFollow: HeightFollow | undefined;
 }
 
 const restingSpring = { type: "spring", stiffness: 170, damping: 27, mass: 1.05 } as const;
@@ -107,10 +107,17 @@ function exitOf(input: CardMotionInput): CardMotion["exit"] {
   };
 }
 
+/** The spring of the height channel of the card's transition, or at once under reduced motion. */
+function heightFollowOf(input: CardMotionInput): HeightFollow | undefined {
+  if (!input.streamingReply) return undefined;
+  if (input.reducedMotion) return "instant";
+  if (input.arrivingReply) return motionSprings.pillowy;
+  if (input.flightOrigin || input.isNew) return undefined;
+  return restingSpring;
+}
+
 export function cardMotion(input: CardMotionInput): CardMotion {
-  const transition = transitionOf(input);
-  const heightSpring = input.streamingReply && transition === restingSpring ? restingSpring : undefined;
-  return { initial: initialPose(input), animate: animatePose(input), transition, exit: exitOf(input), heightSpring };
+  return { initial: initialPose(input), animate: animatePose(input), transition: transitionOf(input), exit: exitOf(input), heightFollow: heightFollowOf(input) };
 }
 
 /** The mentioned card floats 240 × 200 just above the composer's centre. */
