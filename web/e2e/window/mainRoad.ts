@@ -139,7 +139,12 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
         (messages) => messages.length === before + 2 && stored(messages[messages.length - 1]),
         "the stopped reply",
       );
-      expect(await window.labels(workspaceView.labelledIn(lastMessage(shown)?.id ?? ""))).toContain(workspaceView.texts.stopped);
+      // Stored comes before the reply has settled as stopped.
+      await waitUntil(
+        () => window.labels(workspaceView.labelledIn(lastMessage(shown)?.id ?? "")),
+        (found) => found.includes(workspaceView.texts.stopped),
+        "the stopped notice",
+      );
       await waitUntil(() => window.hasButton(workspaceView.buttons.send), Boolean, "the Send button back");
     });
 

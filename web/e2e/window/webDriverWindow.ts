@@ -92,11 +92,22 @@ export function webDriverWindow(driver: WebDriver): WorkspaceWindow {
     typeAndEnter: async (selector, text) => {
       await driver.findElement(By.css(selector)).sendKeys(text, Key.ENTER);
     },
-    labels: async (selector) => {
-      const labels: string[] = [];
-      for (const element of await driver.findElements(By.css(selector))) labels.push((await element.getAttribute("aria-label")) ?? "");
-      return labels;
-    },
+    // Labels of a card that renders again while read (a stopped reply settling) are read again.
+    labels: (selector) =>
+      driver.wait(
+        async () => {
+          const labels: string[] = [];
+          try {
+            for (const element of await driver.findElements(By.css(selector))) labels.push((await element.getAttribute("aria-label")) ?? "");
+          } catch (failure) {
+            if (failure instanceof error.StaleElementReferenceError) return null;
+            throw failure;
+          }
+          return labels;
+        },
+        waitLimitMs,
+        `the labels in ${selector} to hold still while read`,
+      ) as Promise<string[]>,
     hasButton: async (name) => (await driver.findElements(buttonNamed(name))).length > 0,
     pressButton: async (name, within) => {
       const scope = within ? await driver.wait(until.elementLocated(By.css(within)), waitLimitMs, `nothing matches ${within}`) : driver;
