@@ -6,13 +6,28 @@ export interface WordSegmenter {
   };
 }
 
+type Segments = ReturnType<WordSegmenter["segment"]>;
+
+const noSegments: Segments = { containing: () => undefined };
+
+// Making the segmenter loads the runtime's word rules, about 50 ms that would delay the page's
+// first render; it is made when the first reply streams.
 function createWordSegmenter(): WordSegmenter | null {
   if (typeof Intl === "undefined" || typeof Intl.Segmenter !== "function") return null;
-  try {
-    return new Intl.Segmenter(undefined, { granularity: "word" });
-  } catch {
-    return null;
-  }
+  let made: WordSegmenter | null | undefined;
+  return {
+    segment(input) {
+      if (made === undefined) {
+        try {
+          made = new Intl.Segmenter(undefined, { granularity: "word" });
+        } catch {
+          made = null;
+        }
+      }
+      // No segments: the whole text is shown, as without a segmenter.
+      return made ? made.segment(input) : noSegments;
+    },
+  };
 }
 
 /** The page's word segmenter (default locale), or null where the runtime has none. */
