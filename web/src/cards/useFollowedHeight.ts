@@ -2,7 +2,7 @@
 // target as a new animation that waits a frame before it moves, so while a reply streamed its
 // card stood still or fell ever further behind its text, and the card's paint containment hid the
 // text being written.
-import { useMotionValue, useSpring, type MotionValue } from "motion/react";
+import { useSpring, type MotionValue } from "motion/react";
 import { useLayoutEffect, useRef } from "react";
 import type { Spring } from "../ui/motion";
 
@@ -22,23 +22,20 @@ export function useFollowedHeight(
 ): MotionValue<number> | undefined {
   const following = follow !== undefined && target !== undefined;
   const instant = follow === "instant";
-  const goal = useMotionValue(target ?? 0);
-  const sprung = useSpring(goal, follow === undefined || instant ? unused : follow);
-  const height = instant ? goal : sprung;
+  // Setting the value springs it to the target; jumping puts it there.
+  const height = useSpring(target ?? 0, follow === undefined || instant ? unused : follow);
   const started = useRef(false);
   // Where the card stands must be known before this render draws the followed height.
   if (following && !started.current) {
-    const from = instant ? target : (shownHeight() ?? target);
-    goal.jump(from);
-    sprung.jump(from);
+    height.jump(instant ? target : (shownHeight() ?? target));
     started.current = true;
   } else if (!following) {
     started.current = false;
   }
   useLayoutEffect(() => {
     if (!following) return;
-    if (instant) goal.jump(target);
-    else goal.set(target);
-  }, [following, instant, target, goal]);
+    if (instant) height.jump(target);
+    else height.set(target);
+  }, [following, instant, target, height]);
   return following ? height : undefined;
 }
