@@ -23,7 +23,8 @@ const tokenTarget = Number(process.env.WORKSPACE_BENCH_TOKENS ?? 20_000);
 // One delta a millisecond: several arrive within each frame, as a fast provider sends them.
 const deltaIntervalMs = 1;
 
-type Frames = { intervals: number[]; longFrames: number };
+type Frames = { intervals: number[]; longFrames: number; mostCommits: number; framesWithMoreCommits: number };
+type CommitCount = { commits: number };
 
 type Stream = { label: string; scenario: string };
 
@@ -31,15 +32,39 @@ async function streamFrames(session: PageSession, stream: Stream): Promise<void>
   const page = await session.browser.newPage();
   try {
     await page.setViewportSize({ width: 1400, height: 900 });
+    // React reports each commit to a developer-tools hook that is present before it loads: the
+    // commits between two animation frames are the renders that frame paints.
+    await page.addInitScript(() => {
+      const count: CommitCount = { commits: 0 };
+      const noop = () => undefined;
+      Object.assign(window, {
+        streamCommits: count,
+        __REACT_DEVTOOLS_GLOBAL_HOOK__: {
+          supportsFiber: true,
+          renderers: new Map(),
+          inject: () => 1,
+          onCommitFiberRoot: () => (count.commits += 1),
+          onCommitFiberUnmount: noop,
+          onPostCommitFiberRoot: noop,
+          checkDCE: noop,
+        },
+      });
+    });
     await page.goto(session.origin + "/");
     await page.waitForSelector(workspaceView.ready());
     // Frames are counted from the page's own animation frames while the reply streams.
     await page.evaluate(() => {
-      const frames: Frames = { intervals: [], longFrames: 0 };
+      const frames: Frames = { intervals: [], longFrames: 0, mostCommits: 0, framesWithMoreCommits: 0 };
+      const count = (window as unknown as { streamCommits: CommitCount }).streamCommits;
       let last = 0;
+      let commitsSeen = count.commits;
       const tick = (now: number) => {
         if (last > 0) frames.intervals.push(now - last);
         last = now;
+        const commits = count.commits - commitsSeen;
+        commitsSeen = count.commits;
+        frames.mostCommits = Math.max(frames.mostCommits, commits);
+        if (commits > 1) frames.framesWithMoreCommits += 1;
         requestAnimationFrame(tick);
       };
       requestAnimationFrame(tick);
@@ -52,9 +77,10 @@ async function streamFrames(session: PageSession, stream: Stream): Promise<void>
     await page.keyboard.press("Enter");
     await page.waitForFunction(replyFinished, workspaceView.messages, { timeout: 300_000, polling: 200 });
     const seconds = (Date.now() - started) / 1000;
-    const { intervals, longFrames } = await page.evaluate(() => (window as unknown as { streamFrames: Frames }).streamFrames);
+    const { intervals, longFrames, mostCommits, framesWithMoreCommits } = await page.evaluate(() => (window as unknown as { streamFrames: Frames }).streamFrames);
     console.log(`workspace stream, ${stream.label}: ${tokenTarget} tokens, one delta each ${deltaIntervalMs} ms, ${intervals.length} frames in ${seconds.toFixed(1)} s`);
     console.log(`  frame interval: ${frameFigures(intervals)}; ${longFrames} long animation frames (goal: none over 16 ms; the Markdown view alone is the bench before)`);
+    console.log(`  renders: at most ${mostCommits} React commits in a frame, ${framesWithMoreCommits} frames with more than one (goal: at most one)`);
   } finally {
     await page.close();
   }

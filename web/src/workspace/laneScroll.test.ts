@@ -160,13 +160,21 @@ describe("createLaneScroll", () => {
     expect(modes.at(-1)).toBe("held");
   });
 
-  it("reads the offset only when the lane shrank or the reader passed its end, and brings back a reader past the end of a growing lane", async () => {
+  it("reads the offset only when the lane shrank or the reader passed its end, also while it is followed, and brings back a reader past the end of a growing lane", async () => {
     const { lane, page } = fixture();
     lane.setLaneMaxScroll(1000);
     page.scrollTo(900);
     const readsBeforeGrowth = page.reads();
     for (const max of [1100, 1200, 1300]) lane.setLaneMaxScroll(max);
     expect(page.reads()).toBe(readsBeforeGrowth);
+
+    // Followed to each new end: only the scroll events read the offset, one each.
+    const readsBeforeFollow = page.reads();
+    for (const max of [1310, 1320, 1330]) {
+      lane.setLaneMaxScroll(max);
+      page.element.scrollTop = max;
+    }
+    expect(page.reads() - readsBeforeFollow).toBe(3);
 
     page.scrollTo(1800);
     lane.setLaneMaxScroll(1400);

@@ -79,7 +79,9 @@ export function createLaneScroll(host: LaneScrollHost): LaneScroll {
   const onScroll = () => {
     if (!element) return;
     lastOffset = element.scrollTop;
-    if (withinEnd !== null && lastOffset > withinEnd) withinEnd = null;
+    // The offset just read is known, so the end it is within is known too; keeping an older,
+    // smaller end would read the offset again when the lane next grows, once for every scroll.
+    withinEnd = lastOffset <= laneMaxScroll ? laneMaxScroll : null;
     noteHold();
     if (glide) return;
     // Set, not jumped, so a glide that follows starts with the reader's own speed.
