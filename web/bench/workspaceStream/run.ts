@@ -33,7 +33,7 @@ async function streamFrames(session: PageSession, stream: Stream): Promise<void>
   try {
     await page.setViewportSize({ width: 1400, height: 900 });
     // React reports each commit to a developer-tools hook that is present before it loads: the
-    // commits between two animation frames are the renders that frame paints.
+    // commits between two animation frames are the renders the next frame paints together.
     await page.addInitScript(() => {
       const count: CommitCount = { commits: 0 };
       const noop = () => undefined;
@@ -80,7 +80,7 @@ async function streamFrames(session: PageSession, stream: Stream): Promise<void>
     const { intervals, longFrames, mostCommits, framesWithMoreCommits } = await page.evaluate(() => (window as unknown as { streamFrames: Frames }).streamFrames);
     console.log(`workspace stream, ${stream.label}: ${tokenTarget} tokens, one delta each ${deltaIntervalMs} ms, ${intervals.length} frames in ${seconds.toFixed(1)} s`);
     console.log(`  frame interval: ${frameFigures(intervals)}; ${longFrames} long animation frames (goal: none over 16 ms; the Markdown view alone is the bench before)`);
-    console.log(`  renders: at most ${mostCommits} React commits in a frame, ${framesWithMoreCommits} frames with more than one (goal: at most one)`);
+    console.log(`  renders: at most ${mostCommits} React commits between two frames, ${framesWithMoreCommits} frames with more than one (the browser paints once a frame)`);
   } finally {
     await page.close();
   }
