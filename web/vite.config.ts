@@ -19,7 +19,8 @@ export default defineConfig({
     __VEYRA_SERVICE_ORIGIN__: JSON.stringify(serviceOrigin),
   },
   build: {
-    outDir: fileURLToPath(new URL("../dist-veyra-desktop", import.meta.url)),
+    // The tests build their own copy elsewhere (VEYRA_DIST_DIR), calling their own service.
+    outDir: process.env.VEYRA_DIST_DIR ?? fileURLToPath(new URL("../dist-veyra-desktop", import.meta.url)),
     emptyOutDir: true,
     // The page policy forbids inline modules and data: scripts.
     modulePreload: { polyfill: false },

@@ -9,7 +9,10 @@ import type { AddressInfo } from "node:net";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-export const distRoot = fileURLToPath(new URL("../../../dist-veyra-desktop/", import.meta.url));
+// make test builds its own page (VEYRA_DIST_DIR), calling the test service's port rather than the app's.
+export const distRoot = process.env.VEYRA_DIST_DIR
+  ? path.resolve(process.env.VEYRA_DIST_DIR) + path.sep
+  : fileURLToPath(new URL("../../../dist-veyra-desktop/", import.meta.url));
 
 export const configuredPolicy =
   "default-src 'self'; connect-src 'self' https:; img-src 'self' data: blob:; style-src 'self' 'unsafe-inline'; font-src 'self' data:";

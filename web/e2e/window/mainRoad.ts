@@ -17,8 +17,9 @@ const picture = {
   pngBase64: "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==",
 };
 
-const buildRoot = fileURLToPath(new URL("../../../build/", import.meta.url));
-const shellTests = path.join(buildRoot, "shell/tests");
+// make test builds its own shell (VEYRA_SHELL_BUILD), so an open app keeps its port and its build.
+const shellBuild = process.env.VEYRA_SHELL_BUILD ?? fileURLToPath(new URL("../../../build/shell/", import.meta.url));
+export const shellTests = path.join(shellBuild, "tests");
 
 /** The service certificate the test shell trusts for 127.0.0.1; chromium is told to trust it too. */
 export const serviceTls = { cert: path.join(shellTests, "tls/trusted.pem"), key: path.join(shellTests, "tls/trusted-key.pem") };

@@ -2,17 +2,16 @@
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { Capabilities, WebDriver } from "selenium-webdriver";
 import { Executor, HttpClient } from "selenium-webdriver/http";
 import { afterAll, beforeAll } from "vitest";
 import { pageOrigin } from "../support/chatService";
-import { describeMainRoad } from "./mainRoad";
+import { describeMainRoad, shellTests } from "./mainRoad";
 import { webDriverWindow } from "./webDriverWindow";
 import { startWebKitDriver, type RunningDriver } from "./webKitDriver";
 import { waitUntil, workspaceView } from "./workspaceView";
 
-const shellBinary = fileURLToPath(new URL("../../../build/shell/tests/veyra-one-for-tests", import.meta.url));
+const shellBinary = path.join(shellTests, "veyra-one-for-tests");
 
 // One device for the whole file: every window the driver opens shares its storage.
 const home = mkdtempSync(path.join(tmpdir(), "veyra-window-"));
