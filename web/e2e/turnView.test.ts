@@ -192,6 +192,24 @@ describe("conversation turns in chromium", () => {
     await page.close();
   });
 
+  it("says on the fault why a Try again was refused, and forgets it when the next one goes ahead", async () => {
+    const { page } = await openFixture();
+    const fault = card(page, "turn-failed");
+    const refusal = "Another reply is still being written. Try again once it has finished.";
+    await page.evaluate((reason) => ((window as unknown as { __retryRefusal?: string }).__retryRefusal = reason), refusal);
+    await fault.getByRole("button", { name: "Try again" }).click();
+    await fault.getByText(refusal).first().waitFor();
+    const spoken = () => fault.locator('button[aria-label="Try again"] + [aria-live=polite]').textContent();
+    expect(await spoken()).toBe(refusal);
+
+    await page.evaluate(() => delete (window as unknown as { __retryRefusal?: string }).__retryRefusal);
+    await fault.getByRole("button", { name: "Try again" }).click();
+    await page.waitForFunction((reason) => !document.querySelector('[id="didodaded-item-turn-failed"]')?.textContent?.includes(reason), refusal);
+    expect(await spoken()).toBe("Retrying — attempt 1");
+    expect(await turnEvents(page, "retry")).toEqual([["turn-failed-reply"], ["turn-failed-reply"]]);
+    await page.close();
+  });
+
   it("chooses a person from the mention list by keys", async () => {
     const { page } = await openFixture();
     const field = page.getByRole("textbox", { name: "Message", exact: true });

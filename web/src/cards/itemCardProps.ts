@@ -4,6 +4,7 @@
 import type { MouseEvent } from "react";
 import type { PanInfo } from "motion/react";
 import type { BoardItem } from "../records/boardItem";
+import type { RetryResult } from "../records/conversationItem";
 import type { MediaReference } from "../records/mediaReference";
 import type { Participant } from "../records/workspace";
 import type { SpatialFocusPhase } from "../ui/spatialFocus";
@@ -80,7 +81,8 @@ export interface ItemCardProps {
 
   onSaveToLibrary?: (entry: SavedMessageEntry) => void;
   onEvidenceOpen?: (sourceId: string, locatorId: string) => void;
-  onRetryMessage?: (turnId: string) => void;
+  /** "Try again" may be refused; the card then says why. */
+  onRetryMessage?: (turnId: string) => RetryResult | void;
   onEditTurn?: (turnId: string, text: string) => void;
   onRegenerateTurn?: (turnId: string) => void;
   onToolDecision?: (turnId: string, decision: "approve" | "cancel") => void;

@@ -22,6 +22,9 @@ export interface ConversationSendFault {
   retryTurnId: string;
 }
 
+/** What "Try again" did: refused, with the sentence the clinician reads, while it cannot run. */
+export type RetryResult = { ok: true } | { ok: false; reason: string };
+
 export interface ConversationViewItem extends BoardItem {
   conversationProjection?: ConversationProjection;
   conversationMediaProjection?: true;

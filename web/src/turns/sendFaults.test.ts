@@ -74,6 +74,31 @@ describe("foldSendFaults", () => {
     ]);
   });
 
+  it.each<[string, BoardItem, BoardItem, [string, string | undefined, boolean | undefined][]]>([
+    [
+      "an empty failed reply goes while the next one is pending",
+      reply("a1", "u1", 2, "failed"),
+      reply("a2", "u1", 3, "pending"),
+      [["u1::media::u1-b1", undefined, undefined], ["u1", undefined, undefined], ["a2", undefined, undefined]],
+    ],
+    [
+      "an empty refused reply goes once the next one has answered",
+      reply("a1", "u1", 2, "refused"),
+      reply("a2", "u1", 3, "complete", { content: "Calamine", blocks: [{ id: "a2-t", type: "text", text: "Calamine" }] }),
+      [["u1::media::u1-b1", undefined, undefined], ["u1", undefined, undefined], ["a2", undefined, undefined]],
+    ],
+    [
+      "a failed reply with text stays, without its notice",
+      reply("a1", "u1", 2, "failed", { content: "Partial", blocks: [{ id: "a1-t", type: "text", text: "Partial" }] }),
+      reply("a2", "u1", 3, "streaming"),
+      [["u1::media::u1-b1", undefined, undefined], ["u1", undefined, undefined], ["a1", undefined, true], ["a2", undefined, undefined]],
+    ],
+  ])("speaks for a message asked again through its newest reply: %s", (_name, earlier, newest, expected) => {
+    const sources = [userTurn("u1", 1), earlier, newest];
+    const folded = foldSendFaults(sources, viewsOf(sources), null);
+    expect(folded.map((view) => [view.id, faultOf(view)?.retryTurnId, view.conversationFaultSuppressed])).toEqual(expected);
+  });
+
   it.each<[string, BoardItem]>([
     ["a reply with text", reply("a1", "u1", 2, "failed", { content: "Partial answer" })],
     ["a reply with a description", reply("a1", "u1", 2, "failed", { description: "Partial" })],

@@ -1,6 +1,7 @@
 // A reply that failed before writing anything has nothing to show: its fault moves
 // onto the user's message instead, and only the newest fault of a conversation
-// keeps its notice so old failures do not pile up down the thread.
+// keeps its notice so old failures do not pile up down the thread. A message asked
+// again speaks through its newest reply: the faults of the replies before it go.
 import type { BoardItem } from "../records/boardItem";
 import { finiteSequence, recordTime } from "./conversationText/conversationOrder";
 import {
@@ -36,14 +37,30 @@ export function isEmptyReplyShell(item: BoardItem): boolean {
   );
 }
 
+/** The message a reply answers, or null for an item that is no reply. */
+function answeredTurnId(item: BoardItem): string | null {
+  const parent = item.parentTurnId;
+  if (item.generation === undefined || typeof parent !== "string" || parent === "" || parent === turnIdOf(item)) return null;
+  return parent;
+}
+
+/** The newest reply of each message, in list order. */
+function newestReplies(sources: readonly BoardItem[]): Map<string, string> {
+  const newest = new Map<string, string>();
+  for (const source of sources) {
+    const parent = answeredTurnId(source);
+    if (parent !== null) newest.set(parent, turnIdOf(source));
+  }
+  return newest;
+}
+
 function foldableFault(item: BoardItem): { parent: string; fault: ConversationSendFault } | null {
   const status = faultStatusOf(item);
   if (status === null || !isBlank(item.content) || !isBlank(item.description)) return null;
   if (hasToolRun(item) || !onlyTextBlocks(item)) return null;
-  const turnId = turnIdOf(item);
-  const parent = item.parentTurnId;
-  if (typeof parent !== "string" || parent === "" || parent === turnId) return null;
-  return { parent, fault: { status, reason: item.generation?.reason, retryTurnId: turnId } };
+  const parent = answeredTurnId(item);
+  if (parent === null) return null;
+  return { parent, fault: { status, reason: item.generation?.reason, retryTurnId: turnIdOf(item) } };
 }
 
 export function foldSendFaults(
@@ -54,8 +71,19 @@ export function foldSendFaults(
   const faults = new Map<string, ConversationSendFault>();
   const hidden = new Set<string>();
   const silent = new Set<string>();
+  const retired = new Set<string>();
+  const replies = newestReplies(sources);
   for (const source of sources) {
+    const parent = answeredTurnId(source);
+    const superseded = parent !== null && faultStatusOf(source) !== null && replies.get(parent) !== turnIdOf(source);
     const folded = foldableFault(source);
+    if (superseded) {
+      // Asked again: an empty reply before the newest goes, one with text keeps it without a notice.
+      const marks = folded ? hidden : retired;
+      marks.add(source.id);
+      marks.add(turnIdOf(source));
+      continue;
+    }
     if (!folded) continue;
     // While the user's message still flies in, its failed reply keeps its place unseen.
     const marks = flyingTurnId !== null && folded.parent === flyingTurnId ? silent : hidden;
@@ -63,7 +91,7 @@ export function foldSendFaults(
     marks.add(source.id);
     marks.add(turnIdOf(source));
   }
-  if (faults.size === 0 && silent.size === 0) return views;
+  if (hidden.size === 0 && silent.size === 0 && retired.size === 0) return views;
   const marked = (set: ReadonlySet<string>, item: ConversationViewItem) =>
     set.has(item.id) || (item.turnId !== undefined && set.has(item.turnId));
   const folded: ConversationViewItem[] = [];
@@ -73,6 +101,7 @@ export function foldSendFaults(
     folded.push({
       ...view,
       ...(marked(silent, view) ? { conversationShellSilent: true as const } : {}),
+      ...(marked(retired, view) ? { conversationFaultSuppressed: true as const } : {}),
       ...(fault ? { conversationSendFault: fault } : {}),
     });
   }

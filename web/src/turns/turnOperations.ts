@@ -1,5 +1,5 @@
-// The turn operations the controller hands to views: the send queue, the reply run and the
-// inquiry decisions over one shared context. The queue drains whenever the context reports a
+// The turn operations the controller hands to views: the send queue, the reply run, the retry and
+// the inquiry decisions over one shared context. The queue drains whenever the context reports a
 // change of the state it waits on.
 import type { BoardItem } from "../records/boardItem";
 import type { Inquiry } from "../records/inquiryTypes";
@@ -11,6 +11,7 @@ import type { SendFlight } from "./sendFlight";
 import { createSendQueue, type SendQueue } from "./sendQueue";
 import { createTurnContext, threadTipFor, type TurnState } from "./turnContext";
 import type { TurnEnvironment } from "./turnEnvironment";
+import { createTurnRetry, type TurnRetry } from "./turnRetry";
 
 export interface TurnOperations {
   readonly state: TurnState;
@@ -20,6 +21,8 @@ export interface TurnOperations {
   drainSendQueue(): void;
   requestAssistantReply(userTurn: Turn, modelId: string, pendingAppend?: Promise<void>): Promise<void>;
   stopReply(): void;
+  /** "Try again" and "Not saved" on a turn's card. */
+  retryTurn: TurnRetry["retryTurn"];
   /** The running reply of the current conversation. */
   runningReply(): RunningReply | null;
   /** A send promotion exists or media promotions fly. */
@@ -40,6 +43,7 @@ export function createTurnOperations(env: TurnEnvironment): TurnOperations {
   const inquiries = createInquiryDecisions(context);
   const replies = createReplyRun(context);
   queue = createSendQueue(context, { ...inquiries, ...replies });
+  const { retryTurn } = createTurnRetry(context, replies);
   const { sendMessage, drain } = queue;
   const { state, flight } = context;
   return {
@@ -47,6 +51,7 @@ export function createTurnOperations(env: TurnEnvironment): TurnOperations {
     state,
     flight,
     sendMessage,
+    retryTurn,
     drainSendQueue: drain,
     conversationSending: () => flight.isFlying(),
     threadTipFor: (workspaceId) => threadTipFor(context, workspaceId),

@@ -43,7 +43,6 @@ import type { LaneCardCallbacks, LaneFlight } from "./LaneCards";
 import { useMeasureEpoch } from "./measureEpoch";
 import { PageMatte } from "./PageMatte";
 import { readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
-import { retryTurn } from "./retryTurn";
 import { sameSummaries } from "./conversationRail";
 import { createProjectionCache, createSeenItemIds, flyingTurnId, heldReplyId, shownItems } from "./shownItems";
 import { keptToolboxRecord, toolboxEntries } from "./toolbox";
@@ -380,27 +379,16 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   );
 
   // Stable callbacks for the cards.
-  const { session } = controller;
   const storeFor = controller.storeFor;
   const cardCallbacks = useMemo<LaneCardCallbacks>(
     () => ({
-      onRetryMessage: (turnId) =>
-        retryTurn(
-          {
-            setItems: (change) => session.setItems(change),
-            workspaceId: () => session.getState().activeWorkspaceId,
-            store: () => storeFor(session.getState().activeWorkspaceId),
-            now: () => new Date(),
-            randomUUID: () => crypto.randomUUID(),
-          },
-          turnId,
-        ),
+      onRetryMessage: (turnId) => turns.retryTurn(turnId),
       onMentionChange: (query, itemId) => setMention({ query, itemId }),
       onSaveToLibrary: (entry) => void saveToLibrary(storeFor(entry.sourceWorkspaceId), entry),
       onClick: (event: MouseEvent<HTMLElement>) => event.stopPropagation(),
       onDoubleClick: (event: MouseEvent<HTMLElement>) => event.stopPropagation(),
     }),
-    [session, storeFor],
+    [turns, storeFor],
   );
 
   const activeConversation = controller.activeConversation;

@@ -8,6 +8,7 @@ import { auraToneToken, tokenVar, type AuraTone } from "../../ui/designTokens";
 import { injectStyleOnce } from "../../ui/injectStyle";
 import { motionDurations, motionEasings, motionSprings } from "../../ui/motion";
 import { useResolvedTheme } from "../../ui/theme/useThemePreference";
+import type { RetryResult } from "../../records/conversationItem";
 import { auraFlipAttribute, AuraAnimateInContext, ConversationHopContext, type ScreenRect } from "./auraContexts";
 
 export type AuraSide = "left" | "right";
@@ -77,8 +78,10 @@ export function AuraField({ tone, side, active, pulsing, hasActions, reducedMoti
   );
 }
 
-export function RetryGlyph({ onRetry, reducedMotion, label = "Try again" }: { onRetry: () => void; reducedMotion: boolean; label?: string }) {
+/** `onRetry` gives the sentence of a refusal, or null when the retry went ahead. */
+export function RetryGlyph({ onRetry, reducedMotion, label = "Try again" }: { onRetry: () => string | null; reducedMotion: boolean; label?: string }) {
   const [attempts, setAttempts] = useState(0);
+  const [refusal, setRefusal] = useState<string | null>(null);
   return (
     <>
       <motion.button
@@ -89,14 +92,16 @@ export function RetryGlyph({ onRetry, reducedMotion, label = "Try again" }: { on
         transition={reducedMotion ? { duration: 0 } : { type: "spring", stiffness: 180, damping: 18, mass: 0.7 }}
         onClick={(event) => {
           event.stopPropagation();
-          setAttempts((count) => count + 1);
-          onRetry();
+          const refused = onRetry();
+          setRefusal(refused);
+          // A refused press is no attempt: the glyph stays and the region reads the refusal.
+          if (refused === null) setAttempts((count) => count + 1);
         }}
       >
         <RotateCw size={13} aria-hidden />
       </motion.button>
       <span className="sr-only" aria-live="polite">
-        {attempts > 0 ? `Retrying — attempt ${attempts}` : ""}
+        {refusal ?? (attempts > 0 ? `Retrying — attempt ${attempts}` : "")}
       </span>
     </>
   );
@@ -111,7 +116,8 @@ export interface ConversationAuraCardProps {
   actions?: ReactNode;
   note?: ReactNode;
   trailing?: ReactNode;
-  onRetry?: () => void;
+  /** A refused retry says why under the headline. */
+  onRetry?: () => RetryResult | void;
   onExpand?: (origins: Map<string, ScreenRect>) => void;
   committing?: boolean;
   promptLayoutId?: string;
@@ -134,6 +140,7 @@ export function ConversationAuraCard(props: ConversationAuraCardProps) {
   const root = useRef<HTMLDivElement>(null);
   const [hovered, setHovered] = useState(false);
   const [pulsing, setPulsing] = useState(false);
+  const [refusal, setRefusal] = useState<string | null>(null);
   const pulseTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   useEffect(() => () => clearTimeout(pulseTimer.current), []);
 
@@ -142,10 +149,15 @@ export function ConversationAuraCard(props: ConversationAuraCardProps) {
   const role = interactive ? "group" : props.label !== undefined ? "status" : undefined;
   const onRetry = props.onRetry
     ? () => {
-        setPulsing(true);
-        clearTimeout(pulseTimer.current);
-        pulseTimer.current = setTimeout(() => setPulsing(false), pulseMs);
-        props.onRetry?.();
+        const result = props.onRetry?.();
+        const refused = result && !result.ok ? result.reason : null;
+        setRefusal(refused);
+        if (refused === null) {
+          setPulsing(true);
+          clearTimeout(pulseTimer.current);
+          pulseTimer.current = setTimeout(() => setPulsing(false), pulseMs);
+        }
+        return refused;
       }
     : undefined;
 
@@ -216,6 +228,11 @@ export function ConversationAuraCard(props: ConversationAuraCardProps) {
         {props.note !== undefined && (
           <div className="text-aura-ink-soft" style={{ fontSize: 11.5, fontWeight: 500 }}>
             {props.note}
+          </div>
+        )}
+        {refusal !== null && (
+          <div className="text-aura-ink-soft" style={{ fontSize: 11.5, fontWeight: 500 }}>
+            {refusal}
           </div>
         )}
         {props.actions !== undefined && <div className={`flex flex-wrap gap-2 ${side === "right" ? "justify-end" : ""}`}>{props.actions}</div>}
