@@ -173,14 +173,15 @@ describe("deidentify", () => {
   });
 });
 
-describe("names written another way", () => {
-  const siobhan: RedactionParticipant = { canonicalName: "Siobhan O'Dwyer", safeIdentifier: "SOD-4411" };
-  const maryKate: RedactionParticipant = { canonicalName: "Mary-Kate O\u2019Neil" };
-  const anneMarie: RedactionParticipant = { canonicalName: "Anne-Marie Keller", nickname: "Anne-Marie", safeIdentifier: "AMK-2" };
-  const composed: RedactionParticipant = { canonicalName: "Ren\u00e9e Dubois" };
-  const decomposed: RedactionParticipant = { canonicalName: "Zoe\u0308 Lindqvist", safeIdentifier: "ZL-7" };
-  const everyone = [siobhan, maryKate, anneMarie, composed, decomposed, tessaly];
+// Names stored in one way and typed in another.
+const siobhan: RedactionParticipant = { id: "p-siobhan", canonicalName: "Siobhan O'Dwyer", safeIdentifier: "SOD-4411" };
+const maryKate: RedactionParticipant = { id: "p-mary-kate", canonicalName: "Mary-Kate O\u2019Neil" };
+const anneMarie: RedactionParticipant = { id: "p-anne-marie", canonicalName: "Anne-Marie Keller", nickname: "Anne-Marie", safeIdentifier: "AMK-2" };
+const composed: RedactionParticipant = { id: "p-composed", canonicalName: "Ren\u00e9e Dubois" };
+const decomposed: RedactionParticipant = { id: "p-decomposed", canonicalName: "Zoe\u0308 Lindqvist", safeIdentifier: "ZL-7" };
+const everyone = [siobhan, maryKate, anneMarie, composed, decomposed, tessaly];
 
+describe("names written another way", () => {
   it.each([
     { case: "typographic apostrophe", typed: "Siobhan O\u2019Dwyer", placeholder: "SOD-4411" },
     { case: "modifier-letter apostrophe", typed: "SIOBHAN O\u02BCDWYER", placeholder: "SOD-4411" },
@@ -341,6 +342,36 @@ describe("mentions and participant search", () => {
     const parsed = parseMentions(text, participants);
     expect(parsed.map((block) => [block.type, block.type === "mention" ? block.participantId : block.type === "text" ? block.text : ""])).toEqual(blocks);
     expect(new Set(parsed.map((block) => block.id)).size).toBe(parsed.length);
+  });
+
+  it.each([
+    { case: "a typographic apostrophe for a straight one", text: "ask @Siobhan O\u2019Dwyer, please", id: "p-siobhan" },
+    { case: "a straight apostrophe for a typographic one", text: "ask @mary-kate o'neil, please", id: "p-mary-kate" },
+    { case: "a non-breaking hyphen", text: "ask @Anne\u2011Marie Keller, please", id: "p-anne-marie" },
+    { case: "a non-breaking space", text: "ask @Tessaly\u00a0Brandt, please", id: "participant-tessaly" },
+    { case: "decomposed letters for composed ones", text: "ask @Rene\u0301e Dubois, please", id: "p-composed" },
+    { case: "composed letters for decomposed ones", text: "ask @Zo\u00eb Lindqvist, please", id: "p-decomposed" },
+  ])("finds a mention written with $case", ({ text, id }) => {
+    const parsed = parseMentions(text, everyone);
+    expect(parsed.map((block) => (block.type === "mention" ? block.participantId : block.type === "text" ? block.text : ""))).toEqual([
+      "ask ",
+      id,
+      ", please",
+    ]);
+  });
+
+  it("takes no mention of a name that runs on into an accent written apart", () => {
+    const text = "@Zoe\u0308 is someone else";
+    expect(parseMentions(text, [{ id: "p-zoe", canonicalName: "Zoe" }]).map((block) => block.type)).toEqual(["text"]);
+  });
+
+  it.each([
+    { query: "Rene\u0301e", ids: ["p-composed"] },
+    { query: "zo\u00eb lind", ids: ["p-decomposed"] },
+    { query: "O\u2019Dwyer", ids: ["p-siobhan"] },
+    { query: "anne\u2011marie", ids: ["p-anne-marie"] },
+  ])("searches $query in names written another way", ({ query, ids }) => {
+    expect(searchParticipants(everyone, query).map((participant) => participant.id)).toEqual(ids);
   });
 
   it("makes UUIDs without randomUUID, as outside a secure context", () => {
