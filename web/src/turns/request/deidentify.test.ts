@@ -99,6 +99,14 @@ describe("deidentify", () => {
       redactions: [r("phone", "+49 (30) 123 4567", "[PHONE_1]")],
     },
     {
+      name: "phone whose first group after the country code has one digit",
+      text: "mobile +31 6 1234 5678 or +33 6 12 34 56 78",
+      participants: [],
+      redactNicknames: false,
+      out: "mobile [PHONE_1] or [PHONE_2]",
+      redactions: [r("phone", "+31 6 1234 5678", "[PHONE_1]"), r("phone", "+33 6 12 34 56 78", "[PHONE_2]")],
+    },
+    {
       name: "names next to punctuation, not inside longer words",
       text: "(Jonas Keller), Jonas Kellerman and jonas keller's note",
       participants: [jonas],
@@ -291,6 +299,8 @@ describe("reidentify", () => {
     "030 1234 5678",
     "+44 (20) 7946 0958",
     "0171-555-0199",
+    "+31 6 1234 5678",
+    "+33 6 12 34 56 78",
     "12.03.2026",
     "2025-11-30",
     "3/4/26",

@@ -41,7 +41,9 @@ export function redactionPlaceholder(kind: RedactionKind, counter: number): stri
 export const redactionPatterns: readonly { kind: Exclude<RedactionKind, "participant-name">; pattern: RegExp }[] = [
   { kind: "email", pattern: /[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}/g },
   { kind: "date", pattern: /\b(?:\d{4}-\d{2}-\d{2}|\d{1,2}[/.-]\d{1,2}[/.-]\d{2,4})\b/g },
-  { kind: "phone", pattern: /(?:\+\d{1,3}[\s.-]?)?(?:\(\d{2,5}\)[\s.-]?|\d{2,5}[\s.-])(?:\d{2,5}[\s.-]?){1,5}\d/g },
+  // After a country code the first group may be one digit ("+31 6 …"), and the number may end
+  // in a group of its own ("… 56 78"), so neither is left behind beside the placeholder.
+  { kind: "phone", pattern: /(?:\+\d{1,3}[\s.-]?(?:\d[\s.-])?)?(?:\(\d{2,5}\)[\s.-]?|\d{2,5}[\s.-])(?:\d{2,5}[\s.-]?){1,5}\d{1,5}/g },
   { kind: "identifier-number", pattern: /\b\d{6,}\b/g },
 ];
 
