@@ -144,11 +144,11 @@ describe("deidentify", () => {
       redactions: [],
     },
     {
-      name: "people outside the conversation pass unchanged",
-      text: "Marta Ruiz asked Prattle",
+      name: "people outside the conversation and dates in words pass unchanged",
+      text: "Marta Ruiz, born 12 March 1961, asked Prattle",
       participants: [prattle],
       redactNicknames: true,
-      out: "Marta Ruiz asked AI ASSISTANT",
+      out: "Marta Ruiz, born 12 March 1961, asked AI ASSISTANT",
       redactions: [r("participant-name", "Prattle", "AI ASSISTANT")],
     },
   ])("$name", ({ text, participants, redactNicknames, out, redactions }) => {
