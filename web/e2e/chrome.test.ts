@@ -66,7 +66,7 @@ describe("the conversation chrome in chromium", () => {
     const { page, faults } = await openFixture();
     await page.focus("[data-conversation-title] button");
     await page.keyboard.press("Tab");
-    expect(await focused(page)).toBe("Conversation details (⌘I)");
+    expect(await focused(page)).toBe("Conversation details (Ctrl+I)");
     await page.keyboard.press("Enter");
     expect(await page.getAttribute("[data-header-module='details']", "aria-pressed")).toBe("true");
     await page.keyboard.press("Tab");
@@ -74,7 +74,7 @@ describe("the conversation chrome in chromium", () => {
     await page.keyboard.press("Enter");
     await page.waitForFunction(() => document.activeElement?.getAttribute("data-toolbox-action") === "find-in-chat");
     expect(await page.getAttribute("[data-conversation-toolbox-trigger]", "aria-expanded")).toBe("true");
-    expect(await page.getAttribute("[data-toolbox-action='find-in-chat']", "aria-label")).toBe("Find in chat (⌘F)");
+    expect(await page.getAttribute("[data-toolbox-action='find-in-chat']", "aria-label")).toBe("Find in chat (Ctrl+F)");
     // The focused action's label shows in the Tools pill.
     await page.waitForSelector("[data-conversation-toolbox-trigger][aria-label='Tools: Find in chat']");
 

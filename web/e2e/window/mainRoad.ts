@@ -236,5 +236,12 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       expect(service.log()).not.toContain(typedKey);
       expect((await consoleLines()).join("\n")).not.toContain(typedKey);
     });
+
+    it("opens and closes the conversation's details with Ctrl+I, as its hint says", async () => {
+      await window.press("i", true);
+      await window.waitFor(workspaceView.details);
+      await window.press("i", true);
+      await waitUntil(() => window.count(workspaceView.details), (count) => count === 0, "the details to close");
+    });
   });
 }

@@ -27,6 +27,8 @@ export const workspaceView = {
   /** The Settings frame, and the field a provider key is typed into there. */
   settings: '[role="dialog"][aria-label="Settings"]',
   keyField: '[role="dialog"][aria-label="Settings"] input[type="password"]',
+  /** The details sheet of the open conversation. */
+  details: '[role="dialog"][aria-label="Conversation details"]',
   /** The card of each connection the connections tab offers; its text opens with the status. */
   connectionCards: '[role="dialog"][aria-label="Settings"] [aria-controls="connection-setup-workspace"]',
   buttons: {

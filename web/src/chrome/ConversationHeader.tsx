@@ -2,6 +2,7 @@
 // The title shrinks and pales as the conversation scrolls; a scrim keeps it readable.
 import { motion, useTransform, type MotionValue } from "motion/react";
 import { memo, useState, type ReactNode } from "react";
+import { shortcutHint } from "../editions/hostAdapter";
 import type { Rect } from "../ui/geometry";
 import { motionDurations } from "../ui/motion";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
@@ -42,7 +43,7 @@ function ConversationHeaderView({ name, panel, scrollY, hidden = false, onActiva
 
   const modules: HeaderShortcut[] = [];
   if (onOpenChart) {
-    modules.push({ id: "details", label: "Conversation details (⌘I)", icon: <ToolboxIcon active={chartOpen} />, shape: "circle", active: chartOpen, onPress: onOpenChart });
+    modules.push({ id: "details", label: `Conversation details (${shortcutHint("I")})`, icon: <ToolboxIcon active={chartOpen} />, shape: "circle", active: chartOpen, onPress: onOpenChart });
   }
   if (toolbox) {
     modules.push({

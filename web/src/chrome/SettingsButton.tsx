@@ -1,5 +1,6 @@
 // Opens Settings; on hover or focus its flower turns and the accent rises into it.
 import { useId } from "react";
+import { shortcutHint } from "../editions/hostAdapter";
 import { hiddenChromeProps } from "./hiddenChrome";
 
 // The 22-unit icon: eight petals of radius 0.14 at 0.3 from the centre, around a centre of radius 0.2.
@@ -16,7 +17,7 @@ export function SettingsButton({ open, onOpen, hidden }: { open: boolean; onOpen
     <button
       type="button"
       aria-label="Settings"
-      title="Settings (⌘,)"
+      title={`Settings (${shortcutHint(",")})`}
       data-settings-control=""
       aria-expanded={open}
       className="group grid size-full place-items-center rounded-[inherit] text-ink-primary"

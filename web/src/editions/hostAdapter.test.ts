@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { currentEngineState, hostAdapter, type EngineState, type HostAdapter, type LocalEngine } from "./hostAdapter";
+import { currentEngineState, desktopHostId, hostAdapter, shortcutHint, type EngineState, type HostAdapter, type LocalEngine } from "./hostAdapter";
 
 function withEngine(snapshot: () => unknown): HostAdapter {
   const engine = { snapshot, subscribe: () => () => {} } as unknown as LocalEngine;
@@ -41,5 +41,24 @@ describe("host adapter", () => {
     const { hostAdapter: fresh } = await import("./hostAdapter");
     const detached = fresh.fetch;
     await expect(detached("https://127.0.0.1:8443/api/chat?probe=1")).resolves.toBe(true);
+  });
+});
+
+describe("shortcut hints", () => {
+  it.each([
+    ["the desktop shell on Linux", desktopHostId, "Linux x86_64", ["Ctrl+,", "Ctrl+I", "Ctrl+F"]],
+    // The web view may be made to report another system; the shell only runs on Linux.
+    ["the desktop shell whatever its web view reports", desktopHostId, "MacIntel", ["Ctrl+,", "Ctrl+I", "Ctrl+F"]],
+    ["a web page on a Mac", "web", "MacIntel", ["⌘,", "⌘I", "⌘F"]],
+    ["a mobile host on an iPad", "capacitor", "iPad", ["⌘,", "⌘I", "⌘F"]],
+    ["a web page on Windows", "web", "Win32", ["Ctrl+,", "Ctrl+I", "Ctrl+F"]],
+    ["a web page on Linux", "web", "Linux x86_64", ["Ctrl+,", "Ctrl+I", "Ctrl+F"]],
+    ["a system that says nothing", "web", "", ["Ctrl+,", "Ctrl+I", "Ctrl+F"]],
+  ])("on %s", (_name, hostId, system, hints) => {
+    expect([",", "I", "F"].map((key) => shortcutHint(key, hostId, system))).toEqual(hints);
+  });
+
+  it("writes this host's hints with Ctrl", () => {
+    expect(shortcutHint(",")).toBe("Ctrl+,");
   });
 });

@@ -40,6 +40,17 @@ export const hostAdapter: HostAdapter = Object.freeze({
   fetch: globalThis.fetch?.bind(globalThis),
 });
 
+// Apple keyboards write the modifier as a symbol before the key; others name Ctrl.
+const appleSystem = /^(?:Mac|iPhone|iPad|iPod)/;
+
+/**
+ * A keyboard shortcut's hint as the host's keyboard writes it, for a key the workspace binds to
+ * Cmd or Ctrl. The desktop shell runs on Linux, where the key is Ctrl whatever its web view
+ * reports; a page on any other host follows the system it runs on.
+ */
+export function shortcutHint(key: string, hostId: string = hostAdapter.id, system: string = globalThis.navigator?.platform ?? ""): string {
+  return hostId !== desktopHostId && appleSystem.test(system) ? `⌘${key}` : `Ctrl+${key}`;
+}
 
 export function coerceEngineState(value: unknown): EngineState {
   return oneOf(value, engineStates) ?? "absent";

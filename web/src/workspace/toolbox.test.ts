@@ -7,13 +7,13 @@ describe("toolboxEntries", () => {
   it("lists every row in the table's order with its shortcut label when all operations exist", () => {
     const all = Object.fromEntries(toolboxRows.map((row) => [row.id, press])) as ToolboxOperations;
     expect(toolboxEntries(all).map((entry) => [entry.label, entry.shortcut ?? ""])).toEqual([
-      ["Search", "⌘F"],
+      ["Search", "Ctrl+F"],
       ["Chats", ""],
       ["Library", ""],
       ["New chat", ""],
       ["Copy chat", ""],
-      ["Details", "⌘I"],
-      ["Settings", "⌘,"],
+      ["Details", "Ctrl+I"],
+      ["Settings", "Ctrl+,"],
       ["Export", ""],
       ["Agent tools", ""],
     ]);

@@ -1,6 +1,7 @@
 // The actions of the conversation header's tools orbit, in their fixed order. A row whose
 // operation the workspace does not offer is left out, so the orbit never shows a dead button.
 import { Bot, ChartColumn, Copy, Download, Library, MessageSquare, Plus, Search, Settings, type LucideIcon } from "lucide-react";
+import { shortcutHint } from "../editions/hostAdapter";
 
 export type ToolboxActionId = "search" | "browse" | "library" | "new-chat" | "copy-chat" | "details" | "settings" | "export" | "agent-tools";
 
@@ -15,13 +16,13 @@ export interface ToolboxRow {
 }
 
 export const toolboxRows: readonly ToolboxRow[] = [
-  { id: "search", label: "Search", shortcut: "⌘F", Icon: Search, size: 17, strokeWidth: 1.7 },
+  { id: "search", label: "Search", shortcut: shortcutHint("F"), Icon: Search, size: 17, strokeWidth: 1.7 },
   { id: "browse", label: "Chats", Icon: MessageSquare, size: 17, strokeWidth: 1.7 },
   { id: "library", label: "Library", Icon: Library, size: 17, strokeWidth: 1.7 },
   { id: "new-chat", label: "New chat", Icon: Plus, size: 18, strokeWidth: 1.8 },
   { id: "copy-chat", label: "Copy chat", Icon: Copy, size: 18, strokeWidth: 1.7 },
-  { id: "details", label: "Details", shortcut: "⌘I", Icon: ChartColumn, size: 17, strokeWidth: 1.7 },
-  { id: "settings", label: "Settings", shortcut: "⌘,", Icon: Settings, size: 17, strokeWidth: 1.7 },
+  { id: "details", label: "Details", shortcut: shortcutHint("I"), Icon: ChartColumn, size: 17, strokeWidth: 1.7 },
+  { id: "settings", label: "Settings", shortcut: shortcutHint(","), Icon: Settings, size: 17, strokeWidth: 1.7 },
   { id: "export", label: "Export", Icon: Download, size: 17, strokeWidth: 1.7 },
   { id: "agent-tools", label: "Agent tools", Icon: Bot, size: 17, strokeWidth: 1.7 },
 ];

@@ -39,6 +39,19 @@ describe("writing a person in", () => {
   it("converts the last occurrence of the full name", () => {
     expect(convertToMention("Tessaly Marrow and TESSALY MARROW", tessaly)).toBe("Tessaly Marrow and @Tess");
   });
+
+  const renee: Participant = { id: "p-3", canonicalName: "Ren\u00e9e O\u2019Dwyer-Lind", nickname: "Renée", role: "patient", safeIdentifier: "PT-3" };
+  it.each([
+    ["a non-breaking space", tessaly, "I spoke to Tessaly\u00a0Marrow", "I spoke to @Tess"],
+    ["decomposed letters, a straight apostrophe and a non-breaking hyphen", renee, "I saw Rene\u0301e O'Dwyer\u2011Lind", "I saw @Renée"],
+  ])("offers and converts a full name typed with %s", (_case, person, text, converted) => {
+    expect(conversionOffer([orrin, person], text)).toBe(person);
+    expect(convertToMention(text, person)).toBe(converted);
+  });
+
+  it("lists a person whose name is typed with its accent apart", () => {
+    expect(mentionChoices([tessaly, orrin, renee], "see @Rene\u0301")?.map((person) => person.id)).toEqual(["p-3"]);
+  });
 });
 
 describe("composerFieldWidth", () => {

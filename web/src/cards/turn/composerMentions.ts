@@ -1,6 +1,6 @@
 // The conversation composer's text rules: which person an at sign is looking for, how a chosen
 // person is written in, and when a typed full name can become a mention instead.
-import { participantDisplayName, searchParticipants } from "../../records/participantNames";
+import { nameVariantSource, participantDisplayName, searchParticipants } from "../../records/participantNames";
 import type { Participant } from "../../records/workspace";
 import { bubbleLineHeight, composerMaxLines, composerRailWidth } from "../../ui/bubbleGeometry";
 
@@ -24,13 +24,22 @@ export function mentionChoices(participants: readonly Participant[], textBeforeC
   return query === null ? null : searchParticipants(participants, query);
 }
 
+/** The last place the full name stands in the text, in any of the ways it may be written. */
+function lastFullName(text: string, participant: Participant): { index: number; length: number } | null {
+  if (participant.canonicalName === "") return null;
+  let last: RegExpExecArray | null = null;
+  for (const match of text.matchAll(new RegExp(nameVariantSource(participant.canonicalName), "giu"))) last = match;
+  return last ? { index: last.index, length: last[0].length } : null;
+}
+
 /** The first person with a nickname whose full name the text ends with. */
 export function conversionOffer(participants: readonly Participant[], text: string): Participant | null {
-  const lower = text.toLocaleLowerCase();
   return (
-    participants.find(
-      (participant) => (participant.nickname ?? "").trim() !== "" && participant.canonicalName !== "" && lower.endsWith(participant.canonicalName.toLocaleLowerCase()),
-    ) ?? null
+    participants.find((participant) => {
+      if ((participant.nickname ?? "").trim() === "") return false;
+      const found = lastFullName(text, participant);
+      return found !== null && found.index + found.length === text.length;
+    }) ?? null
   );
 }
 
@@ -42,9 +51,9 @@ export function insertMention(text: string, caret: number, participant: Particip
 }
 
 export function convertToMention(text: string, participant: Participant): string {
-  const at = text.toLocaleLowerCase().lastIndexOf(participant.canonicalName.toLocaleLowerCase());
-  if (at < 0) return text;
-  return `${text.slice(0, at)}@${participantDisplayName(participant)}${text.slice(at + participant.canonicalName.length)}`;
+  const found = lastFullName(text, participant);
+  if (found === null) return text;
+  return `${text.slice(0, found.index)}@${participantDisplayName(participant)}${text.slice(found.index + found.length)}`;
 }
 
 /** A role as people read it: "care-team" becomes "care team". */

@@ -99,6 +99,14 @@ describe("deidentify", () => {
       redactions: [r("phone", "+49 (30) 123 4567", "[PHONE_1]")],
     },
     {
+      name: "phone whose first group after the country code has one digit",
+      text: "mobile +31 6 1234 5678 or +33 6 12 34 56 78",
+      participants: [],
+      redactNicknames: false,
+      out: "mobile [PHONE_1] or [PHONE_2]",
+      redactions: [r("phone", "+31 6 1234 5678", "[PHONE_1]"), r("phone", "+33 6 12 34 56 78", "[PHONE_2]")],
+    },
+    {
       name: "names next to punctuation, not inside longer words",
       text: "(Jonas Keller), Jonas Kellerman and jonas keller's note",
       participants: [jonas],
@@ -136,11 +144,11 @@ describe("deidentify", () => {
       redactions: [],
     },
     {
-      name: "people outside the conversation pass unchanged",
-      text: "Marta Ruiz asked Prattle",
+      name: "people outside the conversation and dates in words pass unchanged",
+      text: "Marta Ruiz, born 12 March 1961, asked Prattle",
       participants: [prattle],
       redactNicknames: true,
-      out: "Marta Ruiz asked AI ASSISTANT",
+      out: "Marta Ruiz, born 12 March 1961, asked AI ASSISTANT",
       redactions: [r("participant-name", "Prattle", "AI ASSISTANT")],
     },
   ])("$name", ({ text, participants, redactNicknames, out, redactions }) => {
@@ -173,14 +181,15 @@ describe("deidentify", () => {
   });
 });
 
-describe("names written another way", () => {
-  const siobhan: RedactionParticipant = { canonicalName: "Siobhan O'Dwyer", safeIdentifier: "SOD-4411" };
-  const maryKate: RedactionParticipant = { canonicalName: "Mary-Kate O\u2019Neil" };
-  const anneMarie: RedactionParticipant = { canonicalName: "Anne-Marie Keller", nickname: "Anne-Marie", safeIdentifier: "AMK-2" };
-  const composed: RedactionParticipant = { canonicalName: "Ren\u00e9e Dubois" };
-  const decomposed: RedactionParticipant = { canonicalName: "Zoe\u0308 Lindqvist", safeIdentifier: "ZL-7" };
-  const everyone = [siobhan, maryKate, anneMarie, composed, decomposed, tessaly];
+// Names stored in one way and typed in another.
+const siobhan: RedactionParticipant = { id: "p-siobhan", canonicalName: "Siobhan O'Dwyer", safeIdentifier: "SOD-4411" };
+const maryKate: RedactionParticipant = { id: "p-mary-kate", canonicalName: "Mary-Kate O\u2019Neil" };
+const anneMarie: RedactionParticipant = { id: "p-anne-marie", canonicalName: "Anne-Marie Keller", nickname: "Anne-Marie", safeIdentifier: "AMK-2" };
+const composed: RedactionParticipant = { id: "p-composed", canonicalName: "Ren\u00e9e Dubois" };
+const decomposed: RedactionParticipant = { id: "p-decomposed", canonicalName: "Zoe\u0308 Lindqvist", safeIdentifier: "ZL-7" };
+const everyone = [siobhan, maryKate, anneMarie, composed, decomposed, tessaly];
 
+describe("names written another way", () => {
   it.each([
     { case: "typographic apostrophe", typed: "Siobhan O\u2019Dwyer", placeholder: "SOD-4411" },
     { case: "modifier-letter apostrophe", typed: "SIOBHAN O\u02BCDWYER", placeholder: "SOD-4411" },
@@ -290,6 +299,8 @@ describe("reidentify", () => {
     "030 1234 5678",
     "+44 (20) 7946 0958",
     "0171-555-0199",
+    "+31 6 1234 5678",
+    "+33 6 12 34 56 78",
     "12.03.2026",
     "2025-11-30",
     "3/4/26",
@@ -341,6 +352,36 @@ describe("mentions and participant search", () => {
     const parsed = parseMentions(text, participants);
     expect(parsed.map((block) => [block.type, block.type === "mention" ? block.participantId : block.type === "text" ? block.text : ""])).toEqual(blocks);
     expect(new Set(parsed.map((block) => block.id)).size).toBe(parsed.length);
+  });
+
+  it.each([
+    { case: "a typographic apostrophe for a straight one", text: "ask @Siobhan O\u2019Dwyer, please", id: "p-siobhan" },
+    { case: "a straight apostrophe for a typographic one", text: "ask @mary-kate o'neil, please", id: "p-mary-kate" },
+    { case: "a non-breaking hyphen", text: "ask @Anne\u2011Marie Keller, please", id: "p-anne-marie" },
+    { case: "a non-breaking space", text: "ask @Tessaly\u00a0Brandt, please", id: "participant-tessaly" },
+    { case: "decomposed letters for composed ones", text: "ask @Rene\u0301e Dubois, please", id: "p-composed" },
+    { case: "composed letters for decomposed ones", text: "ask @Zo\u00eb Lindqvist, please", id: "p-decomposed" },
+  ])("finds a mention written with $case", ({ text, id }) => {
+    const parsed = parseMentions(text, everyone);
+    expect(parsed.map((block) => (block.type === "mention" ? block.participantId : block.type === "text" ? block.text : ""))).toEqual([
+      "ask ",
+      id,
+      ", please",
+    ]);
+  });
+
+  it("takes no mention of a name that runs on into an accent written apart", () => {
+    const text = "@Zoe\u0308 is someone else";
+    expect(parseMentions(text, [{ id: "p-zoe", canonicalName: "Zoe" }]).map((block) => block.type)).toEqual(["text"]);
+  });
+
+  it.each([
+    { query: "Rene\u0301e", ids: ["p-composed"] },
+    { query: "zo\u00eb lind", ids: ["p-decomposed"] },
+    { query: "O\u2019Dwyer", ids: ["p-siobhan"] },
+    { query: "anne\u2011marie", ids: ["p-anne-marie"] },
+  ])("searches $query in names written another way", ({ query, ids }) => {
+    expect(searchParticipants(everyone, query).map((participant) => participant.id)).toEqual(ids);
   });
 
   it("makes UUIDs without randomUUID, as outside a secure context", () => {

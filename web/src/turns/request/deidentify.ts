@@ -5,6 +5,7 @@ import type { ChatMessage, Redaction } from "../../records/chatTypes";
 export type RedactionKind = "participant-name" | "email" | "phone" | "identifier-number" | "date";
 
 import {
+  nameVariantSource,
   normalizeSearchText,
   participantDisplayName,
   searchParticipants,
@@ -40,7 +41,9 @@ export function redactionPlaceholder(kind: RedactionKind, counter: number): stri
 export const redactionPatterns: readonly { kind: Exclude<RedactionKind, "participant-name">; pattern: RegExp }[] = [
   { kind: "email", pattern: /[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}/g },
   { kind: "date", pattern: /\b(?:\d{4}-\d{2}-\d{2}|\d{1,2}[/.-]\d{1,2}[/.-]\d{2,4})\b/g },
-  { kind: "phone", pattern: /(?:\+\d{1,3}[\s.-]?)?(?:\(\d{2,5}\)[\s.-]?|\d{2,5}[\s.-])(?:\d{2,5}[\s.-]?){1,5}\d/g },
+  // After a country code the first group may be one digit ("+31 6 …"), and the number may end
+  // in a group of its own ("… 56 78"), so neither is left behind beside the placeholder.
+  { kind: "phone", pattern: /(?:\+\d{1,3}[\s.-]?(?:\d[\s.-])?)?(?:\(\d{2,5}\)[\s.-]?|\d{2,5}[\s.-])(?:\d{2,5}[\s.-]?){1,5}\d{1,5}/g },
   { kind: "identifier-number", pattern: /\b\d{6,}\b/g },
 ];
 
@@ -51,10 +54,6 @@ const minimumPhoneDigits = 7;
 const nameWordChar = /[\p{L}\p{M}\p{Nd}_]/u;
 const nameWordClass = "[\\p{L}\\p{M}\\p{Nd}_]";
 
-function escapeRegExp(text: string): string {
-  return text.replace(/[.*+?^${}()|[\]\\/]/g, "\\$&");
-}
-
 function firstCodePoint(text: string): string {
   return String.fromCodePoint(text.codePointAt(0) ?? 0);
 }
@@ -64,39 +63,16 @@ function lastCodePoint(text: string): string {
   return chars[chars.length - 1] ?? "";
 }
 
-// Keyboards and other programs write one name in several ways: a typographic apostrophe for a
-// straight one, a non-breaking hyphen, a non-breaking space, a letter with its accent apart.
-export const nameApostrophes = ["'", "\u2019", "\u02BC"] as const;
-export const nameHyphens = ["-", "\u2010", "\u2011", "\u2013"] as const;
-const apostropheClass = `[${nameApostrophes.join("")}]`;
-const hyphenClass = `[${nameHyphens.map((hyphen) => (hyphen === "-" ? "\\-" : hyphen)).join("")}]`;
-
-/** One character of a name with its marks, matched in every way it may be written. */
-function nameCharacterSource(character: string): string {
-  if (/^\s$/u.test(character)) return "\\s+";
-  if ((nameApostrophes as readonly string[]).includes(character)) return apostropheClass;
-  if ((nameHyphens as readonly string[]).includes(character)) return hyphenClass;
-  const forms = [...new Set([character.normalize("NFC"), character.normalize("NFD")])].map(escapeRegExp);
-  return forms.length === 1 ? forms[0] : `(?:${forms.join("|")})`;
-}
-
 /**
- * Matches a participant's name case-insensitively as a whole word, across apostrophe and
- * hyphen forms, any run of white space for a space, and composed or decomposed letters. A side
- * of the name that ends in a word character must meet a non-word character (or the text's
- * edge); a side that ends in a dot or other punctuation ("Smith Jr.") needs no boundary there.
+ * Matches a participant's name case-insensitively as a whole word, in every way it may be
+ * written (`nameVariantSource`). A side of the name that ends in a word character must meet a
+ * non-word character (or the text's edge); a side that ends in a dot or other punctuation
+ * ("Smith Jr.") needs no boundary there.
  */
 export function participantNamePattern(name: string): RegExp {
   const before = nameWordChar.test(firstCodePoint(name)) ? `(?<!${nameWordClass})` : "";
   const after = nameWordChar.test(lastCodePoint(name)) ? `(?!${nameWordClass})` : "";
-  const characters = name.normalize("NFC").match(/\P{M}\p{M}*|\p{M}+/gu) ?? [];
-  let source = "";
-  for (const character of characters) {
-    const part = nameCharacterSource(character);
-    // A run of white space in the name is one run in the text.
-    if (part !== "\\s+" || !source.endsWith("\\s+")) source += part;
-  }
-  return new RegExp(`${before}${source}${after}`, "giu");
+  return new RegExp(`${before}${nameVariantSource(name)}${after}`, "giu");
 }
 
 interface NameEntry {
@@ -288,8 +264,9 @@ export function parseMentions(text: string, participants: readonly RedactionPart
   const labels = mentionLabels(participants);
   if (labels.length === 0 || source === "") return [textBlock(source)];
 
-  const alternation = labels.map((entry) => escapeRegExp(entry.label)).join("|");
-  const pattern = new RegExp(`@(?:${alternation})(?![\\p{L}\\p{N}_])`, "giu");
+  const alternation = labels.map((entry) => nameVariantSource(entry.label)).join("|");
+  // An accent written apart belongs to the letter before it, so it too continues the name.
+  const pattern = new RegExp(`@(?:${alternation})(?![\\p{L}\\p{M}\\p{N}_])`, "giu");
   const blocks: ContentBlock[] = [];
   let pending = "";
   let last = 0;
