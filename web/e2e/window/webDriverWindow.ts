@@ -111,8 +111,21 @@ export function webDriverWindow(driver: WebDriver): WorkspaceWindow {
         `the labels in ${selector} to hold still while read`,
       ) as Promise<string[]>,
     hasButton: async (name) => (await driver.findElements(buttonNamed(name))).length > 0,
+    // An element still springing into place cannot be clicked yet; the click is tried again.
     click: async (selector) => {
-      await (await driver.wait(until.elementLocated(By.css(selector)), waitLimitMs, `nothing matches ${selector}`)).click();
+      await driver.wait(
+        async () => {
+          try {
+            await driver.findElement(By.css(selector)).click();
+            return true;
+          } catch (failure) {
+            if (failure instanceof error.ElementNotInteractableError || failure instanceof error.NoSuchElementError) return false;
+            throw failure;
+          }
+        },
+        waitLimitMs,
+        `nothing to click at ${selector}`,
+      );
     },
     pressButton: async (name, within) => {
       const scope = within ? await driver.wait(until.elementLocated(By.css(within)), waitLimitMs, `nothing matches ${within}`) : driver;
