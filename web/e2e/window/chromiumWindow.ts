@@ -24,6 +24,8 @@ export function chromiumWindow(page: Page): WorkspaceWindow {
     stored: (record) => page.evaluate(readStoredRecord, record),
     storedTexts: () => page.evaluate(readEverythingStored),
     press: (key, withControl) => page.keyboard.press(withControl ? `Control+${key}` : key),
+    hasFocus: (selector) => page.evaluate((matching) => document.activeElement?.matches(matching) ?? false, selector),
+    fieldValue: (selector) => page.locator(selector).first().inputValue(),
     tabTo: async (name) => {
       for (let presses = 0; presses < 80; presses += 1) {
         const focused = await page.evaluate(() => {
@@ -49,6 +51,7 @@ export function chromiumWindow(page: Page): WorkspaceWindow {
     },
     labels: (selector) => page.$$eval(selector, (elements) => elements.map((element) => element.getAttribute("aria-label") ?? "")),
     hasButton: async (name) => (await page.getByRole("button", { name, exact: true }).count()) > 0,
+    click: (selector) => page.locator(selector).first().click(),
     pressButton: (name, within) =>
       (within ? page.locator(within) : page).getByRole("button", { name, exact: true }).first().press("Enter"),
     dropPicture: async (selector, name, pngBase64) => {

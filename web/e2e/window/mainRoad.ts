@@ -110,6 +110,11 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       expect(await window.text(workspaceView.currentConversation)).toBe(homeConversationWorkspace.name);
       expect(await window.count(workspaceView.composer)).toBe(1);
       expect(await window.messages()).toEqual([]);
+      // It opens ready to type: the first key reaches the composer without a click.
+      await waitUntil(() => window.hasFocus(workspaceView.composer), Boolean, "the composer to take the keyboard");
+      await window.press("h");
+      expect(await window.fieldValue(workspaceView.composer)).toBe("h");
+      await window.press("Backspace");
     });
 
     it("streams back a reply; the upstream gets placeholders for the name and the e-mail address", async () => {
@@ -126,6 +131,16 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
     it("paints a reply written in Markdown", async () => {
       const shown = await sendAndWaitForReply(window, `scenario:replay:0:200:${markdownReply}`, showing("Plan"));
       expect(await window.count(workspaceView.markdownIn(lastMessage(shown)?.id ?? ""))).toBeGreaterThanOrEqual(2);
+    });
+
+    it("takes the typed query as soon as the search opens, and closes it on Escape", async () => {
+      await window.pressButton(workspaceView.buttons.search);
+      await waitUntil(() => window.hasFocus(workspaceView.searchField), Boolean, "the search field to take the keyboard");
+      await window.press("P");
+      expect(await window.fieldValue(workspaceView.searchField)).toBe("P");
+      await window.press("Escape");
+      await waitUntil(() => window.count(workspaceView.searchNavigator), (count) => count === 0, "the search to close");
+      expect(await window.hasFocus(workspaceView.composer)).toBe(true);
     });
 
     it("ends a streaming reply on Stop, and the upstream request with it", async () => {
@@ -164,8 +179,18 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
         (labels) => labels.some((label) => label.includes("Hello there")),
         "the saved reply among the media browser's entries",
       );
+      // The library has no boards yet: Escape, or the list's handle, brings back the chat.
+      await window.click(workspaceView.openLibrary);
+      await waitUntil(() => window.count(workspaceView.hiddenHeader), (count) => count === 1, "the header to step aside for the library");
+      await window.pressButton(workspaceView.buttons.showList);
+      await waitUntil(() => window.count(workspaceView.hiddenHeader), (count) => count === 0, "the header back after the list's handle");
       await window.pressButton(workspaceView.buttons.library);
-      await waitUntil(() => window.count(workspaceView.mediaBrowserOptions), (count) => count === 0, "the media browser to close");
+      await window.click(workspaceView.openLibrary);
+      await waitUntil(() => window.count(workspaceView.hiddenHeader), (count) => count === 1, "the header to step aside again");
+      await window.press("Escape");
+      await waitUntil(() => window.count(workspaceView.hiddenHeader), (count) => count === 0, "the header back after Escape");
+      expect(await window.hasButton(workspaceView.buttons.tuckList)).toBe(true);
+      expect(await window.count(workspaceView.mediaBrowserOptions)).toBe(0);
     });
 
     it("takes a dropped picture into the draft, keeps it over a reload and sends it", async () => {

@@ -23,7 +23,7 @@ const watchConsoleScript = `window.consoleLinesSeen = [];
     };
   }`;
 
-const keyNamed: Record<string, string> = { Enter: Key.ENTER, Tab: Key.TAB, Escape: Key.ESCAPE };
+const keyNamed: Record<string, string> = { Enter: Key.ENTER, Tab: Key.TAB, Escape: Key.ESCAPE, Backspace: Key.BACK_SPACE };
 
 // WebKitWebDriver cannot drag a file in from outside the window; the page gets the drop's events.
 const dropScript = `return (${dropPicture.toString()})(arguments[0]);`;
@@ -70,6 +70,8 @@ export function webDriverWindow(driver: WebDriver): WorkspaceWindow {
       const actions = driver.actions();
       await (withControl ? actions.keyDown(Key.CONTROL).sendKeys(pressed).keyUp(Key.CONTROL) : actions.sendKeys(pressed)).perform();
     },
+    hasFocus: (selector) => driver.executeScript<boolean>("return document.activeElement?.matches(arguments[0]) ?? false;", selector),
+    fieldValue: async (selector) => (await driver.findElement(By.css(selector)).getAttribute("value")) ?? "",
     tabTo: async (name) => {
       for (let presses = 0; presses < 80; presses += 1) {
         const focused = await driver.executeScript<string>(
@@ -109,6 +111,22 @@ export function webDriverWindow(driver: WebDriver): WorkspaceWindow {
         `the labels in ${selector} to hold still while read`,
       ) as Promise<string[]>,
     hasButton: async (name) => (await driver.findElements(buttonNamed(name))).length > 0,
+    // An element still springing into place cannot be clicked yet; the click is tried again.
+    click: async (selector) => {
+      await driver.wait(
+        async () => {
+          try {
+            await driver.findElement(By.css(selector)).click();
+            return true;
+          } catch (failure) {
+            if (failure instanceof error.ElementNotInteractableError || failure instanceof error.NoSuchElementError) return false;
+            throw failure;
+          }
+        },
+        waitLimitMs,
+        `nothing to click at ${selector}`,
+      );
+    },
     pressButton: async (name, within) => {
       const scope = within ? await driver.wait(until.elementLocated(By.css(within)), waitLimitMs, `nothing matches ${within}`) : driver;
       const button = await driver.wait(async () => (await scope.findElements(buttonNamed(name)))[0], waitLimitMs, `no button named ${name}`);

@@ -8,6 +8,13 @@ export const workspaceView = {
   ready: (conversationId: string = homeConversationId) =>
     `[data-workspace-controller][data-active-workspace="${conversationId}"]`,
   composer: "[data-conversation-composer-input]",
+  /** The composer field while it holds the in-chat search's query, and the navigator beside it. */
+  searchField: '[data-conversation-composer-input][role="searchbox"]',
+  searchNavigator: "#conversation-search-navigator",
+  /** The media browser's card that leads to the library. */
+  openLibrary: '[role="option"][aria-label="Open the full library"]',
+  /** The conversation's title while the header has stepped aside. */
+  hiddenHeader: '[aria-hidden="true"] > [data-conversation-title]',
   /** Every message of the open conversation, in the order shown. */
   messages: "[data-item-id][data-lifecycle]",
   /** The conversation list's entry for the open conversation. */
@@ -36,6 +43,10 @@ export const workspaceView = {
     send: "Send message",
     saveMessage: "Save this message to the library",
     library: "Library",
+    search: "Search this chat",
+    /** The list's handle, while the list is away and while it is shown. */
+    showList: "Show the conversation list",
+    tuckList: "Tuck the conversation list away",
     addKey: "Add key",
   },
   texts: {
@@ -61,8 +72,12 @@ export interface WorkspaceWindow {
   messages(): Promise<ShownMessage[]>;
   /** The record stored on the device, as the next start reads it, or null. */
   stored(record: StoredRecord): Promise<unknown>;
-  /** Presses the key (a character, "Enter", "Tab" or "Escape"), with Control held when asked. */
+  /** Presses the key (a character, "Enter", "Tab", "Escape" or "Backspace"), with Control held when asked. */
   press(key: string, withControl?: boolean): Promise<void>;
+  /** Whether the focused element matches the selector. */
+  hasFocus(selector: string): Promise<boolean>;
+  /** What is written in the first field the selector matches. */
+  fieldValue(selector: string): Promise<string>;
   /** Presses Tab until the focused element's accessible name is `name`. */
   tabTo(name: string): Promise<void>;
   /** The texts of every element the selector matches. */
@@ -76,6 +91,8 @@ export interface WorkspaceWindow {
   /** The accessible names of the elements the selector matches. */
   labels(selector: string): Promise<string[]>;
   hasButton(name: string): Promise<boolean>;
+  /** Clicks the first element the selector matches with the mouse. */
+  click(selector: string): Promise<void>;
   /** Presses the button of that accessible name with the keyboard, the first one inside `within` when given. */
   pressButton(name: string, within?: string): Promise<void>;
   /** Lets a PNG picture of that name go over the element, as a drop from the desktop does. */

@@ -278,7 +278,7 @@ export function ConversationComposer(props: ComposerProps) {
   const tuckedScale = look.tucked && !searchMode && !compactDensity ? composerRail.scale.tucked : 1;
   const placement = compactDensity
     ? { rail: "absolute left-0 top-full flex h-11 w-full items-start pt-1", row: "gap-2" }
-    : { rail: "absolute inset-0 z-[35] flex items-end pr-1", row: "gap-[2px]" };
+    : { rail: `absolute inset-0 z-[35] flex pr-1 ${searchMode ? "items-center" : "items-end"}`, row: "gap-[2px]" };
   return (
     <motion.div
       ref={railRef}
@@ -286,7 +286,8 @@ export function ConversationComposer(props: ComposerProps) {
       data-tucked={look.tucked || undefined}
       aria-hidden={!visible || undefined}
       className={`${placement.rail} pointer-events-none`}
-      style={{ paddingBottom: compactDensity ? undefined : roomyBottomPadding, transformOrigin: railScaleOrigin }}
+      // The search bar is lower than the composer: its buttons sit on its middle, inside it.
+      style={{ paddingBottom: compactDensity || searchMode ? undefined : roomyBottomPadding, transformOrigin: railScaleOrigin }}
       initial={false}
       animate={{ opacity: visible && !sending ? 1 : 0, scale: tuckedScale }}
       transition={reduced ? { duration: 0 } : { scale: searchMode ? canvasSprings.search : canvasSprings.control, opacity: composerRailTransitions.fade }}

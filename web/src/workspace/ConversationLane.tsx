@@ -5,6 +5,7 @@ import { DeckLane } from "../deck/DeckLane";
 import type { DeckLaneRecord } from "../deck/deckLanePose";
 import type { Workspace } from "../records/workspace";
 import { LaneCards, type LaneCardsProps } from "./LaneCards";
+import { laneClipPath } from "./readingPanel";
 
 const noParticipants: never[] = [];
 const noDeckPress = () => undefined;
@@ -71,7 +72,11 @@ function ConversationLaneView(props: ConversationLaneProps) {
       pressedLaneId={noPressedLane}
       railChangeOrigin={noRailChange}
     >
-      <motion.div data-lane-slide={active ? "" : undefined} className="absolute inset-0" style={active ? { y: props.slide } : undefined}>
+      <motion.div
+        data-lane-slide={active ? "" : undefined}
+        className="absolute inset-0"
+        style={{ clipPath: laneClipPath(props.stageFrame), ...(active ? { y: props.slide } : undefined) }}
+      >
         <LaneCards
           entries={props.entries}
           items={props.items}

@@ -51,7 +51,7 @@ import { useComposerPortal } from "./useComposerPortal";
 import { useScrollerViewport } from "./useScrollerViewport";
 import { useWorkspaceController } from "./useWorkspaceController";
 import { WorkspaceSheets } from "./WorkspaceSheets";
-import { workspaceShortcut } from "./workspaceKeys";
+import { workspaceEscape, workspaceShortcut } from "./workspaceKeys";
 
 const noMention = { query: null, itemId: null } as const;
 const noParticipants: never[] = [];
@@ -72,6 +72,11 @@ function rectsById(rects: readonly { id: string; x: number; y: number; width: nu
 
 function sameComposerFrame(a: ComposerFrame, b: ComposerFrame): boolean {
   return shallowEqual(a.entry, b.entry) && shallowEqual({ ...a, entry: null }, { ...b, entry: null });
+}
+
+/** The composer field takes the keyboard on the next frame, once what asked for it has rendered. */
+function focusComposerNextFrame(): void {
+  requestAnimationFrame(() => document.querySelector<HTMLElement>("[data-conversation-composer-input]")?.focus({ preventScroll: true }));
 }
 
 function boxOf(element: Element): Rect {
@@ -320,10 +325,31 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const metricsWaiting = epoch.waiting();
   useEffect(() => turns.drainSendQueue(), [importPending, metricsWaiting, turns]);
 
+  // In-chat search holds its query in the composer field, so opening and leaving it moves the keyboard there.
+  const searchActions = useStableCallbacks({
+    open: () => {
+      controller.openSearch();
+      focusComposerNextFrame();
+    },
+    exit: () => {
+      controller.exitSearch();
+      focusComposerNextFrame();
+    },
+  });
+
   // Keys.
-  const { toggleSettings, toggleDetails } = controller;
+  const { toggleSettings, toggleDetails, setNavTab } = controller;
+  const escapeState = useRef({ sheetOpen, searchOpen, tab: controller.navTab });
+  escapeState.current = { sheetOpen, searchOpen, tab: controller.navTab };
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
+      const escape = workspaceEscape(event, escapeState.current);
+      if (escape) {
+        event.preventDefault();
+        if (escape === "close-search") searchActions.exit();
+        else setNavTab("chat");
+        return;
+      }
       const shortcut = workspaceShortcut(event);
       if (!shortcut) return;
       event.preventDefault();
@@ -332,7 +358,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, [activeId, toggleDetails, toggleSettings]);
+  }, [activeId, searchActions, setNavTab, toggleDetails, toggleSettings]);
 
   // The tools orbit stays open only for its conversation while nothing else takes the surface.
   const keptToolbox = keptToolboxRecord(toolboxRecord, { activeConversationId: activeId, sheetOpen, deckClosed: restingSurfaces.deck === "closed", overlayHold });
@@ -419,14 +445,14 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
         externalAttachmentPending={importPending}
         interactionScopeId={binding.interactionScopeId}
         onRequestComposerFocus={binding.onRequestComposerFocus}
-        onSearchOpen={controller.openSearch}
-        onSearchExit={controller.exitSearch}
+        onSearchOpen={searchActions.open}
+        onSearchExit={searchActions.exit}
         onSearchSubmit={stepSearch}
         searchMode={searchOpen}
         onConversationMediaMenuStateChange={(next) => controller.setMediaMenuState(activeId, next)}
       />
     ),
-    [activeId, catalog, controller, importPending, menuState, running, searchOpen, sending, stepSearch, turns],
+    [activeId, catalog, controller, importPending, menuState, running, searchActions, searchOpen, sending, stepSearch, turns],
   );
 
   const draftAttachments = useMemo(() => [...controller.draftAttachments], [controller.draftAttachments]);
@@ -443,8 +469,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     onTextChange: searchOpen ? controller.setSearchQuery : controller.setComposerText,
     composerText: composerShownText,
     isSearchMode: searchOpen,
-    onConversationSearchOpen: controller.openSearch,
-    onConversationSearchExit: controller.exitSearch,
+    onConversationSearchOpen: searchActions.open,
+    onConversationSearchExit: searchActions.exit,
     onConversationSearchSubmit: stepSearch,
     conversationModelId: controller.modelFor(activeId),
     onConversationModelChange: controller.setConversationModel,
@@ -496,10 +522,19 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     exportBackup: () => controller.exportBackup(),
     toggleSettings: () => controller.toggleSettings(),
     openSettings: () => controller.openSettings(),
-    openSearch: () => controller.openSearch(),
-    exitSearch: () => controller.exitSearch(),
+    openSearch: searchActions.open,
+    exitSearch: searchActions.exit,
     toggleListTucked: () => controller.toggleListTucked(),
-    selectConversation: (workspaceId: string) => controller.setActiveWorkspaceId(workspaceId),
+    // Away from the chat the list's body is away too; its handle brings back the chat with the list shown.
+    showChatList: () => {
+      controller.setNavTab("chat");
+      if (controller.listTucked) controller.toggleListTucked();
+    },
+    // The clinician picks a conversation to write in it.
+    selectConversation: (workspaceId: string) => {
+      controller.setActiveWorkspaceId(workspaceId);
+      focusComposerNextFrame();
+    },
     toggleActiveDetails: () => toggleDetails(activeId),
     setToolboxOpen: (open: boolean) => setToolboxRecord(open ? activeId : null),
     expandList: () => listScroller.current?.scrollTo({ top: 0, behavior: reducedMotion ? "auto" : "smooth" }),
@@ -508,8 +543,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     setMediaMenuState: (next: typeof menuState) => controller.setMediaMenuState(activeId, next),
     setDraftAttachments: (attachments: Parameters<typeof controller.setDraftAttachments>[0]) => controller.setDraftAttachments(attachments),
     openLibrary: () => controller.setNavTab("library"),
-    requestComposerFocus: () =>
-      requestAnimationFrame(() => document.querySelector<HTMLElement>("[data-conversation-composer-input]")?.focus({ preventScroll: true })),
+    requestComposerFocus: focusComposerNextFrame,
     previousSearchResult: () => stepSearch(-1),
     nextSearchResult: () => stepSearch(1),
   });
@@ -637,7 +671,12 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             />
           ) : null}
           {layout.dock && dockPanel ? (
-            <SidebarTuckToggle tucked={controller.listTucked} onToggle={chromeActions.toggleListTucked} panel={dockPanel} hidden={overlayHold || mediaMenuOpen} />
+            <SidebarTuckToggle
+              tucked={controller.listTucked || controller.navTab !== "chat"}
+              onToggle={controller.navTab === "chat" ? chromeActions.toggleListTucked : chromeActions.showChatList}
+              panel={dockPanel}
+              hidden={overlayHold || mediaMenuOpen}
+            />
           ) : null}
           {/* No perspective on the canvas: nothing inside it turns in depth, and a perspective there took
               every lane off the browser's fast compositing paths while a reply streamed. */}

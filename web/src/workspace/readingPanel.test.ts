@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
+import { laneClipPath, readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
 
 const wide = { width: 1400, height: 900 };
 const layout = (fields: Partial<Parameters<typeof workspaceLayout>[0]> = {}) =>
@@ -46,5 +46,17 @@ describe("stageFrame", () => {
     ["before the viewport is measured", { width: 0, height: 900 }, true],
   ])("is absent %s", (_name, viewport, dock) => {
     expect(stageFrame(viewport, dock, 200)).toBeNull();
+  });
+});
+
+describe("laneClipPath", () => {
+  // A notice's glow reaches far past its card on both sides; the lane ends it at the panel.
+  it.each([
+    ["beside the open list, at the dock's width", stageFrame(wide, true, 200), "inset(0 calc(100% - 1390px) 0 200px)"],
+    ["beside the tucked list, at its inset", stageFrame(wide, true, 24), "inset(0 calc(100% - 1390px) 0 24px)"],
+    ["under the open media menu, at the window's left", stageFrame(wide, true, 0), "inset(0 calc(100% - 1390px) 0 0px)"],
+    ["outside the dock layout, nowhere: the lane is the window", stageFrame(wide, false, 0), "none"],
+  ])("bounds the cards %s", (_name, stage, expected) => {
+    expect(laneClipPath(stage)).toBe(expected);
   });
 });

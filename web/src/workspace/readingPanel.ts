@@ -48,3 +48,13 @@ export function stageFrame(viewport: Viewport, dock: boolean, left: number): Sta
   if (!dock || viewport.width <= 0 || viewport.height <= 0) return null;
   return { ...panelRect(viewport, left), radius: surfaceRadius };
 }
+
+/**
+ * The clip of a lane's cards: what hangs outside a card, a notice's glow above all, ends at the
+ * reading panel's sides instead of spreading under the conversation list and the sheets beside it.
+ * The lane spans the viewport, so the right side is measured from its right edge.
+ */
+export function laneClipPath(stage: StageFrame | null): string {
+  if (!stage) return "none";
+  return `inset(0 calc(100% - ${stage.x + stage.width}px) 0 ${stage.x}px)`;
+}

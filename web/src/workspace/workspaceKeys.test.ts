@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { claimsEscape, workspaceShortcut, type ShortcutKey } from "./workspaceKeys";
+import { claimsEscape, workspaceEscape, workspaceShortcut, type ShortcutKey, type WorkspaceEscape } from "./workspaceKeys";
 
 const key = (fields: Partial<ShortcutKey>): ShortcutKey => ({
   key: "",
@@ -34,5 +34,20 @@ describe("claimsEscape", () => {
     ["Enter", false, false],
   ])("%s (claimed before: %s)", (name, defaultPrevented, expected) => {
     expect(claimsEscape({ key: name, defaultPrevented })).toBe(expected);
+  });
+});
+
+describe("workspaceEscape", () => {
+  const rest = { sheetOpen: false, searchOpen: false, tab: "chat" };
+  it.each<[string, { key?: string; defaultPrevented?: boolean }, Partial<typeof rest>, WorkspaceEscape | null]>([
+    ["does nothing in the chat at rest", {}, {}, null],
+    ["closes an open search wherever the focus is", {}, { searchOpen: true }, "close-search"],
+    ["leaves the library for the chat", {}, { tab: "library" }, "return-to-chat"],
+    ["closes the search before it leaves the library", {}, { tab: "library", searchOpen: true }, "close-search"],
+    ["leaves an open sheet to close itself", {}, { tab: "library", searchOpen: true, sheetOpen: true }, null],
+    ["leaves a key the media browser claimed alone", { defaultPrevented: true }, { tab: "library" }, null],
+    ["ignores other keys", { key: "Enter" }, { tab: "library" }, null],
+  ])("%s", (_name, event, state, expected) => {
+    expect(workspaceEscape({ key: "Escape", defaultPrevented: false, ...event }, { ...rest, ...state })).toBe(expected);
   });
 });

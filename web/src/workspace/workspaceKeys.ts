@@ -24,3 +24,19 @@ export function workspaceShortcut(event: ShortcutKey): WorkspaceShortcut | null 
 export function claimsEscape(event: Pick<ShortcutKey, "key" | "defaultPrevented">): boolean {
   return event.key === "Escape" && !event.defaultPrevented;
 }
+
+export type WorkspaceEscape = "close-search" | "return-to-chat";
+
+/**
+ * What an Escape that nothing closer claimed does: an open sheet keeps it for itself, an open
+ * search closes, and a page other than the chat gives way to the chat. The library has no boards
+ * yet, so there is nothing on its page to step back through first.
+ */
+export function workspaceEscape(
+  event: Pick<ShortcutKey, "key" | "defaultPrevented">,
+  state: { sheetOpen: boolean; searchOpen: boolean; tab: string },
+): WorkspaceEscape | null {
+  if (!claimsEscape(event) || state.sheetOpen) return null;
+  if (state.searchOpen) return "close-search";
+  return state.tab === "chat" ? null : "return-to-chat";
+}

@@ -155,7 +155,8 @@ export function ConversationComposerCard(props: ItemCardProps) {
     frame.current = requestAnimationFrame(run);
   };
 
-  const wasFocused = useRef(focused);
+  // A composer that mounts as the focused card takes the keyboard too: the workspace opens ready to type.
+  const wasFocused = useRef(false);
   useEffect(() => {
     if (focused && !wasFocused.current) {
       setText(props.item.content ?? "");
