@@ -232,10 +232,10 @@ describe("importing files", () => {
     ["a cancelled read", { "x.png": new Error(intakeFailures.readCancelled) }, {}, "File read cancelled"],
     ["a failure without a message", { "x.png": "reject-plain" }, {}, "Veyra could not read this file."],
     ["a picture of no height", { "x.png": "data:image/png;base64,AA" }, { "data:image/png;base64,AA": [10, 0] }, intakeFailures.noDimensions],
-  ])("ends %s as a failure entry with its text", async (_name, reads, sizes, message) => {
+  ])("ends %s as a failure entry with its text, on its tile too", async (_name, reads, sizes, message) => {
     const page = fixture({ reads, sizes });
     await page.stages.importFiles(W, [picture("x.png"), documentFile("y.txt", 5, "text/plain")]);
-    expect(page.stages.stageOf(W).imports).toMatchObject([{ phase: "failed", message }]);
+    expect(page.stages.stageOf(W).imports).toMatchObject([{ phase: "failed", message, media: { name: "x.png", detail: message } }]);
     expect(page.draftOf().map((media) => media.name)).toEqual(["y.txt"]);
   });
 

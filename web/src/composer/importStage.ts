@@ -7,7 +7,7 @@ import { decodeIntrinsicSize, readImageDataUrl, type IntrinsicSize } from "./int
 import {
   createImportStage,
   dormantIntakeObject,
-  failureMessage,
+  failedImport,
   importBatchSize,
   intakeFailures,
   intakeTexts,
@@ -127,7 +127,7 @@ export function createImportStages(host: ImportStageHost, ports: ImportStagePort
     const { file } = entry;
     if (!file) throw new Error(intakeFailures.noFile);
     // Loading again clears the message of an earlier failure.
-    const loading: IntakeImport = { media: entry.media, file, phase: "loading", source: entry.source, order: entry.order };
+    const loading: IntakeImport = { media: toImportMedia(entry.media, file), file, phase: "loading", source: entry.source, order: entry.order };
     update(workspaceId, (stage) => ({
       ...stage,
       imports: stage.imports.map((current) => (current.media.id === entry.media.id ? loading : current)),
@@ -149,7 +149,8 @@ export function createImportStages(host: ImportStageHost, ports: ImportStagePort
     try {
       media = await loadImport(workspaceId, entry);
     } catch (error) {
-      patchImport(workspaceId, mediaId, { phase: "failed", message: failureMessage(error) });
+      const failed = findImport(workspaceId, mediaId);
+      if (failed) patchImport(workspaceId, mediaId, failedImport(failed, error));
       afterFrame(workspaceId, () => host.focusMarked("data-import-failure-id", mediaId));
       return false;
     }

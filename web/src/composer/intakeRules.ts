@@ -144,6 +144,12 @@ export function failureMessage(error: unknown): string {
   return intakeFailures.unknown;
 }
 
+/** A failed import says why on its own tile too, in place of the preparing text. */
+export function failedImport(entry: IntakeImport, error: unknown): IntakeImport {
+  const message = failureMessage(error);
+  return { ...entry, media: { ...entry.media, detail: message }, phase: "failed", message };
+}
+
 export function isImportPending(stage: Pick<ImportStage, "imports">): boolean {
   return stage.imports.some((entry) => entry.phase === "queued" || entry.phase === "loading" || entry.phase === "committing");
 }

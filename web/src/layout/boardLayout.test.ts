@@ -42,7 +42,7 @@ describe("computeBoardLayout", () => {
     expect(result.layout.map((entry) => entry.id)).toEqual(["u1", "a1", "o1"]);
     expect(result.columnMeta.map((lane) => lane.count)).toEqual([1, 1]);
     expect(result.activeWorkspaceHeight).toBe(800);
-    expect(result.layout[0].y).toBe(800 - 300 - 150);
+    expect(result.layout[0].y).toBe(800 - 300 - 134);
     expect(result.totalHeight).toBe(800);
     expect(result.zoomTransform).toBeUndefined();
   });

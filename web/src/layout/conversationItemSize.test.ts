@@ -94,9 +94,10 @@ describe("conversationItemHeight", () => {
     ["a widget without a kind", widget({}), widgetCardHeights.quote],
     ["a widget of an unknown kind", widget({ widgetKind: "orrery" }), 220],
     ["a one-line bubble", userMessage("u", "hello"), 37],
-    ["a stored one-line bubble", userMessage("u", "hello", { lifecycle: "stored" }), 53],
+    ["a stored one-line bubble, which draws no badge", userMessage("u", "hello", { lifecycle: "stored" }), 37],
+    ["a queued one-line bubble with its badge", userMessage("u", "hello", { lifecycle: "queued" }), 53],
     ["an empty finished bubble", userMessage("u", ""), 37],
-    ["assistant text of one line", assistantMessage("a", "hi"), 79],
+    ["assistant text of one line, drawn without a bubble", assistantMessage("a", "hi"), 21 + 42],
     ["an empty pending reply", assistantMessage("a", "", { generation: { status: "pending", startedAt: started } }), 79],
   ])("%s", (_, item, height) => {
     expect(conversationItemHeight(item, 400, view)).toBe(height);

@@ -6,12 +6,14 @@ import type { InquiryAnswerBlock, InquiryBlock } from "../records/contentBlock";
 import { mediaOf } from "../records/mediaReference";
 import type { ConversationViewItem } from "../turns/turnProjection";
 import { auraAllowance } from "../ui/auraGeometry";
-import { assistantTextWidthCap, bubbleHeight, bubbleLineCount, bubbleWidth } from "../ui/bubbleGeometry";
+import { markdownSource, showsStorageBadge } from "../cards/turn/turnDerivations";
+import { assistantTextWidthCap, bubbleHeight, bubbleLineCount, bubblePaddingX, bubblePaddingY, bubbleWidth } from "../ui/bubbleGeometry";
 import { attachmentStackHeight, mediaFrame } from "../ui/mediaSizing";
 import { wrappedLineCount } from "../ui/textMetrics";
 import type { ConversationViewPreferences } from "../ui/theme/conversationView";
 import { widgetCardHeight } from "../widgets/widgetKinds";
 import { laneOf } from "./conversationLanes";
+import { markdownTextHeight } from "./markdownHeight";
 
 const insetTypes: ReadonlySet<string> = new Set(["image", "video", "link", "widget"]);
 
@@ -97,7 +99,14 @@ export function conversationTextHeight(item: ConversationViewItem, width: number
   let lines = unfinished ? 1 : 0;
   if (text !== "") lines = assistantText ? wrappedLineCount(text, width / scale) : bubbleLineCount(text, width / scale);
   const lineHeight = Math.ceil(size * (view.relaxedLineHeight ? 1.55 : 1.4));
-  const textBlock = text !== "" || unfinished ? lineHeight * Math.max(1, lines) + 16 : 0;
+  // A bare reply has no bubble, so no padding around its text.
+  const padding = assistantText && text !== "" ? 0 : 2 * bubblePaddingY;
+  const markdown = text !== "" ? markdownSource(item) : null;
+  const textHeight =
+    markdown !== null && markdown.trim() !== ""
+      ? Math.max(lineHeight, markdownTextHeight(markdown, width / scale - (assistantText ? 0 : 2 * bubblePaddingX), lineHeight))
+      : lineHeight * Math.max(1, lines);
+  const textBlock = text !== "" || unfinished ? textHeight + padding : 0;
   const media = mediaOf(item);
   const attachments = media.length > 0 ? attachmentStackHeight(media, width - 28) : 0;
   const toolCard = hasShownToolRun(item) ? 104 : 0;
@@ -105,7 +114,7 @@ export function conversationTextHeight(item: ConversationViewItem, width: number
   let height = parts.reduce((sum, part) => sum + part, 0) + 8 * Math.max(0, parts.length - 1);
   if (media.length > 0 || toolCard > 0) height += 18;
   if (!assistantText && textBlock > 0 && (attachments > 0 || toolCard > 0)) height += 18;
-  if (item.lifecycle !== undefined) height += 16;
+  if (showsStorageBadge(item)) height += 16;
   if (assistantText) height += 42;
   return Math.max(bubbleHeight(1), height);
 }

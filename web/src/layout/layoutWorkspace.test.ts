@@ -35,9 +35,9 @@ const hi = assistantMessage("a1", "hi", { sequence: 2 });
 describe("layoutWorkspace", () => {
   it("bottom-aligns a short exchange above the composer, the user on the right", () => {
     const layout = layOut([hi, hello]);
-    // 37 + 24 (side change) + 79 + 10 = 150 px of content over 800 - 248.
-    expect(entry(layout, "u1")).toMatchObject({ x: 32 + 1136 - 341, y: 402, width: 341, height: 37, colIndex: 1, conversationSide: "you", zIndex: 100 });
-    expect(entry(layout, "a1")).toMatchObject({ x: 32, y: 463, width: 960, height: 79, colIndex: 0, conversationSide: "assistant", zIndex: 101 });
+    // 37 + 24 (side change) + 63 + 10 = 134 px of content over 800 - 248.
+    expect(entry(layout, "u1")).toMatchObject({ x: 32 + 1136 - 341, y: 418, width: 341, height: 37, colIndex: 1, conversationSide: "you", zIndex: 100 });
+    expect(entry(layout, "a1")).toMatchObject({ x: 32, y: 479, width: 960, height: 63, colIndex: 0, conversationSide: "assistant", zIndex: 101 });
     expect(layout.wsHeight).toBe(800);
     expect(layout.columnMeta).toEqual([
       { id: "conversation:prattlewick", label: "VEYRA CHAT", x: 32, width: 558, count: 1 },
@@ -113,7 +113,7 @@ describe("layoutWorkspace", () => {
     const after = userMessage("u2", "hello", { sequence: 3 });
     const layout = layOut([hello, failed, after]);
     expect(entry(layout, "a1").zIndex).toBe(11);
-    expect(entry(layout, "u2").y - entry(layout, "a1").y).toBe(79 + 24 + 87);
+    expect(entry(layout, "u2").y - entry(layout, "a1").y).toBe(63 + 24 + 87);
   });
 
   it("lays a compact viewport out in one lane with 20 px margins", () => {

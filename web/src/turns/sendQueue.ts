@@ -32,6 +32,8 @@ export interface SendFollowUps {
   requestAssistantReply(userTurn: Turn, modelId: string, pendingAppend?: Promise<void>): Promise<void>;
 }
 
+const unsaved = new Set<TurnLifecycle | undefined>(["queued", "sending"]);
+
 export function createSendQueue(context: TurnContext, parts: SendFollowUps): SendQueue {
   const { env, flight, notify, state, tools, view } = context;
   const counter = createUserTurnCounter();
@@ -46,6 +48,14 @@ export function createSendQueue(context: TurnContext, parts: SendFollowUps): Sen
       mediaFlights.push({ turnId, nativeItemId, index, workspaceId });
     });
     if (mediaFlights.length > 0 && env.page.visible()) flight.startMediaPromotions(mediaFlights);
+  };
+
+  // A turn cancelled meanwhile keeps "cancelled"; one marked failed by a later save keeps that.
+  const markStored = (turnId: string, workspaceId: string) => {
+    const item = env.items.get().find((current) => current.id === turnId);
+    if (!item || !unsaved.has(item.lifecycle) || state.cancelledTurnIds.has(turnId)) return;
+    updateItem(context, turnId, (current) => ({ ...current, lifecycle: "stored" }));
+    env.storeFor(workspaceId).updateTurnLifecycle(turnId, "stored").catch(() => undefined);
   };
 
   const send = (text: string, options: SendOptions, fromQueue: boolean) => {
@@ -112,7 +122,12 @@ export function createSendQueue(context: TurnContext, parts: SendFollowUps): Sen
     const turn = buildUserTurn({ ...fields, parentTurnId });
     state.threadTips.set(workspaceId, id);
     const append = env.storeFor(workspaceId).appendTurn(turn);
-    append.catch(() => updateItem(context, id, (current) => ({ ...current, lifecycle: "failed" })));
+    // The badge follows the stored turn: the snapshot save that would sweep it waits for a
+    // quiet moment, which a streaming reply postpones until it ends.
+    append.then(
+      () => markStored(id, workspaceId),
+      () => updateItem(context, id, (current) => ({ ...current, lifecycle: "failed" })),
+    );
     void parts.requestAssistantReply(turn, modelId, append);
 
     // A queued message already left the composer; what was typed since must stay.

@@ -82,7 +82,7 @@ describe("sending and the send queue", () => {
     expect(h.ops.conversationSending()).toBe(true);
     const [first] = h.ofRole("patient");
     expect(first.id).toMatch(/^turn-local-[0-9a-z]+-0$/);
-    expect(first).toMatchObject({ sequence: 1, lifecycle: "queued", content: "First question", requestedModelId: "claude_eu", assignedTo: "O" });
+    expect(first).toMatchObject({ sequence: 1, lifecycle: "stored", content: "First question", requestedModelId: "claude_eu", assignedTo: "O" });
     expect(h.ofRole("assistant")[0]).toMatchObject({ sequence: 2, generation: { status: "streaming" } });
 
     await vi.advanceTimersByTimeAsync(300);
@@ -188,6 +188,20 @@ describe("sending and the send queue", () => {
       targetId: "turn-assistant-q-inq-1",
       details: { reason: "superseded-by-free-text" },
     });
+  });
+
+  it("marks the message stored once its turn is stored, while its reply still streams", async () => {
+    const h = turnHarness();
+    h.ops.sendMessage("How did Tess sleep?");
+    await settle();
+    await vi.advanceTimersByTimeAsync(1000);
+    h.chat.replies[0].delta("She slept ");
+    h.frames.run();
+    expect(h.ops.runningReply()?.status).toBe("streaming");
+    const [user] = h.ofRole("patient");
+    expect(user.lifecycle).toBe("stored");
+    const { turns } = await h.db.loadWorkspace(home);
+    expect(turns.find((turn) => turn.id === user.id)?.lifecycle).toBe("stored");
   });
 
   it("marks the message failed and never sends it when its append fails", async () => {
@@ -368,7 +382,7 @@ describe("the reply life cycle", () => {
     await settle();
     const reply = h.ofRole("assistant")[0];
     expect(reply).toMatchObject({ content: "Dear colle", lifecycle: "stored", generation: { status: "stopped", reason: "Stopped by user" } });
-    expect(h.ofRole("patient")[0].lifecycle).toBe("queued");
+    expect(h.ofRole("patient")[0].lifecycle).toBe("stored");
     const [audit] = await h.db.listAuditEvents();
     expect(audit).toMatchObject({ action: "assistant-turn-stopped", details: { status: "stopped", servedModel: null, provider: null } });
     expect(audit.details?.requestId).toBe(h.chat.replies[0].request.requestId);

@@ -40,6 +40,7 @@ import {
   replyState,
   savedMessageEntry,
   tombstoneOf,
+  showsStorageBadge,
   toolStatusOf,
   turnBodyLabel,
   editedText,
@@ -72,12 +73,13 @@ function TombstoneStrip({ label, onRestore }: { label: string; onRestore?: () =>
   );
 }
 
+/** Both forms are 16 px tall, the room the layout keeps for the badge. */
 function StorageBadge({ lifecycle, onRetry }: { lifecycle: string; onRetry?: () => void }) {
   if (lifecycle === "failed" && onRetry) {
     return (
       <button
         type="button"
-        className="mt-1 self-end rounded-full bg-semantic-ink-danger px-2.5 py-0.5 text-[11px] font-semibold text-ink-inverse focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-accent"
+        className="mt-0.5 self-end rounded-full bg-semantic-ink-danger px-2.5 py-px text-[11px] font-semibold leading-[12px] text-ink-inverse focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-accent"
         {...ownPress(onRetry)}
       >
         Not saved
@@ -85,7 +87,7 @@ function StorageBadge({ lifecycle, onRetry }: { lifecycle: string; onRetry?: () 
     );
   }
   return (
-    <span role="status" className="mt-1 self-end text-[10.5px] font-semibold uppercase tracking-[0.08em] text-ink-muted">
+    <span role="status" className="mt-1 self-end text-[10.5px] font-semibold leading-[12px] uppercase tracking-[0.08em] text-ink-muted">
       {lifecycle}
     </span>
   );
@@ -224,7 +226,7 @@ export function ConversationTurnBody(props: ConversationTurnBodyProps) {
     )
   );
 
-  const showBadge = item.lifecycle !== undefined && item.lifecycle !== "stored" && !state.awaiting && !state.streaming && !state.ended;
+  const showBadge = showsStorageBadge(item);
   const bubbleFilled = showText || media.length > 0 || showBadge || toolStatus !== null || state.awaiting;
   const drawsBubble = !bare && !mediaOnly && bubbleFilled;
   const bubbleLook: CSSProperties = drawsBubble ? { borderRadius: bubbleCorners(isYou), padding: `${bubblePaddingY}px ${bubblePaddingX}px` } : {};
@@ -238,6 +240,23 @@ export function ConversationTurnBody(props: ConversationTurnBodyProps) {
     : mediaOnly
       ? "-right-2 -top-2 flex"
       : `right-full top-1/2 -translate-y-1/2 pr-[10px] ${compact && isYou ? "grid grid-cols-2" : "flex flex-row-reverse"}`;
+
+  const actionRow = offersActions ? (
+    <div
+      className={`absolute z-20 gap-1.5 transition-opacity ${rowPlace} ${actionsVisible ? "opacity-100" : "pointer-events-none opacity-0"}`}
+    >
+      <TurnActions
+        copyText={copy}
+        changeKey={changeKey}
+        editing={editing}
+        onToggleEdit={() => setEditText(copy)}
+        onSendEdit={sendEdit}
+        onRegenerate={props.onRegenerateTurn ? () => props.onRegenerateTurn?.(turnId) : undefined}
+        onSave={props.onSaveToLibrary ? () => props.onSaveToLibrary?.(savedMessageEntry(item)) : undefined}
+        onDelete={props.onDelete ? () => props.onDelete?.(item.id) : undefined}
+      />
+    </div>
+  ) : null;
 
   return (
     <div
@@ -284,24 +303,14 @@ export function ConversationTurnBody(props: ConversationTurnBodyProps) {
                 onSend={sendEdit}
               />
             )}
-            {offersActions && (
-              <div
-                className={`absolute z-20 gap-1.5 transition-opacity ${rowPlace} ${actionsVisible ? "opacity-100" : "pointer-events-none opacity-0"}`}
-              >
-                <TurnActions
-                  copyText={copy}
-                  changeKey={changeKey}
-                  editing={editing}
-                  onToggleEdit={() => setEditText(copy)}
-                  onSendEdit={sendEdit}
-                  onRegenerate={props.onRegenerateTurn ? () => props.onRegenerateTurn?.(turnId) : undefined}
-                  onSave={props.onSaveToLibrary ? () => props.onSaveToLibrary?.(savedMessageEntry(item)) : undefined}
-                  onDelete={props.onDelete ? () => props.onDelete?.(item.id) : undefined}
-                />
-              </div>
-            )}
+            {!bare && actionRow}
           </div>
-          {bare && <div aria-hidden style={{ height: assistantHeaderHeight, flexShrink: 0 }} />}
+          {/* The bare reply's row stands in the room kept under its text, never over the text. */}
+          {bare && (
+            <div className="relative shrink-0" style={{ height: assistantHeaderHeight }}>
+              {actionRow}
+            </div>
+          )}
         </>
       )}
       {item.conversationInset && item.conversationAttached && (

@@ -90,6 +90,12 @@ export function replyState(item: ConversationViewItem): ReplyState {
   };
 }
 
+/** The storage badge shows a lifecycle that is not "stored", on a turn whose reply neither runs nor ended. */
+export function showsStorageBadge(item: ConversationViewItem): boolean {
+  const { awaiting, streaming, ended } = replyState(item);
+  return item.lifecycle !== undefined && item.lifecycle !== "stored" && !awaiting && !streaming && !ended;
+}
+
 export function isMediaOnly(item: ConversationViewItem): boolean {
   return item.type === "text" && mediaOf(item).length > 0 && !hasContent(item) && !hasToolRun(item);
 }

@@ -1,0 +1,27 @@
+import { describe, expect, it } from "vitest";
+import { markdownTextHeight } from "./markdownHeight";
+
+// Without a canvas every character is 7.2 px wide, so 50 characters fill a 360 px line.
+const line = "x".repeat(49);
+
+describe("markdownTextHeight", () => {
+  it.each([
+    ["one line", line, 21],
+    ["lines of one paragraph, each a line break", `${line}\n${line}`, 42],
+    ["a line that wraps", `${line} ${line}`, 42],
+    ["two paragraphs: a 12 px gap, not a blank line", `${line}\n\n${line}`, 21 + 12 + 21],
+    ["a heading, then its text", `## Plan\n${line}`, 20 + 12 + 21],
+    ["a heading after text: 15 px above it", `${line}\n\n### Doses`, 21 + 15 + 20],
+    ["a list, its items indented by 16 px", `1. ${"x".repeat(47)}\n2. ${line}`, 21 + 42],
+    ["a table: its rule row draws nothing and rows never wrap", `| Drug | Dose mg |\n|---|---|\n| Amlodipine ${line} ${line} | 5 mg |`, 2 * 21],
+    ["a fenced code block: 20 px lines inside 9 px padding", "```text\nCURB-65: 1\nurea normal\n```", 18 + 40],
+    ["a quote, its text indented by 11 px", `> ${line}`, 42],
+  ])("%s", (_name, source, height) => {
+    expect(markdownTextHeight(source, 360, 21)).toBe(height);
+  });
+
+  it("adds the blocks of a long reply the way the prose draws them", () => {
+    const reply = ["## Plan", line, "", "1. a", "2. b", "", "### Doses", "", "| A | B |", "|---|---|", "| 1 | 2 |", "", `${line}\n${line}`].join("\n");
+    expect(markdownTextHeight(reply, 360, 21)).toBe(20 + 12 + 21 + 12 + 42 + 15 + 20 + 12 + 42 + 12 + 42);
+  });
+});

@@ -1,0 +1,72 @@
+// How tall a message's Markdown is drawn, estimated from its source the way the prose styles lay
+// it out: blocks 12 px apart (15 before a heading), headings on 20 px lines, code on 20 px lines
+// inside 9 px padding, table rows of 21 px that never wrap (the rule row draws nothing), list
+// items and quotes indented. Counting the source's lines took every blank line, rule row and
+// fence for a line of text, and left empty room under long replies.
+import { fenceMarkerOf, isBlankLine, isCompleteDelimiterRow, isListLine, isQuoteLine, isTableLine } from "../cards/markdownBlocks";
+import { wrappedLineCount } from "../ui/textMetrics";
+
+const blockGap = 12;
+const headingGap = 15;
+const headingLineHeight = 20;
+const codeLineHeight = 20;
+const codePadding = 9;
+const tableRowHeight = 21;
+const listIndent = 16;
+const quoteIndent = 11;
+
+const headingPattern = /^ {0,3}#{1,6}(?:\s+|$)/;
+const listMarkerPattern = /^\s*(?:[-*+]|\d{1,9}[.)])\s*/;
+const quoteMarkerPattern = /^\s*>\s?/;
+
+type Block = { heading: boolean; height: number };
+
+/** Height in pixels of `source` drawn as Markdown at `width`, its text lines `lineHeight` apart. */
+export function markdownTextHeight(source: string, width: number, lineHeight: number): number {
+  const lines = source.split("\n");
+  const wrapped = (text: string, at: number) => wrappedLineCount(text, Math.max(1, at)) * lineHeight;
+  const blocks: Block[] = [];
+  let index = 0;
+  // Lines from `index` that satisfy `keep`, consumed.
+  const run = (keep: (line: string) => boolean): string[] => {
+    const taken: string[] = [];
+    while (index < lines.length && keep(lines[index])) taken.push(lines[index++]);
+    return taken;
+  };
+  const startsBlock = (line: string) =>
+    isBlankLine(line) || fenceMarkerOf(line) !== null || isTableLine(line) || headingPattern.test(line) || isListLine(line) || isQuoteLine(line);
+
+  while (index < lines.length) {
+    const line = lines[index];
+    const fence = fenceMarkerOf(line);
+    if (isBlankLine(line)) {
+      index += 1;
+    } else if (fence) {
+      index += 1;
+      const body = run((next) => {
+        const closing = fenceMarkerOf(next);
+        return !(closing && closing.marker.char === fence.marker.char && closing.marker.length >= fence.marker.length && closing.rest.trim() === "");
+      });
+      index += 1;
+      blocks.push({ heading: false, height: 2 * codePadding + codeLineHeight * Math.max(1, body.length) });
+    } else if (isTableLine(line)) {
+      const rows = run(isTableLine).filter((row) => !isCompleteDelimiterRow(row));
+      blocks.push({ heading: false, height: tableRowHeight * rows.length });
+    } else if (headingPattern.test(line)) {
+      index += 1;
+      blocks.push({ heading: true, height: headingLineHeight * wrappedLineCount(line.replace(headingPattern, ""), Math.max(1, width)) });
+    } else if (isListLine(line)) {
+      const items = run((next) => !isBlankLine(next) && (isListLine(next) || !startsBlock(next)));
+      const height = items.reduce((sum, item) => sum + wrapped(item.replace(listMarkerPattern, ""), width - listIndent), 0);
+      blocks.push({ heading: false, height });
+    } else if (isQuoteLine(line)) {
+      const quoted = run(isQuoteLine);
+      blocks.push({ heading: false, height: quoted.reduce((sum, next) => sum + wrapped(next.replace(quoteMarkerPattern, ""), width - quoteIndent), 0) });
+    } else {
+      // Every line of a paragraph is a line break of its own.
+      const paragraph = [line, ...((index += 1), run((next) => !startsBlock(next)))];
+      blocks.push({ heading: false, height: paragraph.reduce((sum, next) => sum + wrapped(next, width), 0) });
+    }
+  }
+  return blocks.reduce((sum, block, position) => sum + block.height + (position === 0 ? 0 : block.heading ? headingGap : blockGap), 0);
+}
