@@ -3,7 +3,7 @@ import path from "node:path";
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import type { PageFaults } from "./support/browser";
-import { seriousViolations } from "./support/pageChecks";
+import { bothThemesAndMotions, seriousViolations } from "./support/pageChecks";
 import { useTestSession } from "./support/testSession";
 
 const session = useTestSession({
@@ -11,10 +11,10 @@ const session = useTestSession({
   setupTimeoutMs: 120_000,
 });
 
-async function openFixture(scheme: "light" | "dark" = "light"): Promise<{ page: Page; faults: PageFaults }> {
+async function openFixture(scheme: "light" | "dark" = "light", reducedMotion: "reduce" | "no-preference" = "reduce"): Promise<{ page: Page; faults: PageFaults }> {
   const opened = await session.open("html[data-fixture-ready] [data-conversation-title]", async (page) => {
     await page.setViewportSize({ width: 1280, height: 720 });
-    await page.emulateMedia({ colorScheme: scheme, reducedMotion: "reduce" });
+    await page.emulateMedia({ colorScheme: scheme, reducedMotion });
   });
   return opened;
 }
@@ -175,8 +175,8 @@ describe("the conversation chrome in chromium", () => {
     await page.close();
   });
 
-  it.each(["light", "dark"] as const)("has no serious accessibility violation in the %s theme, with the orbit and the menu open", async (scheme) => {
-    const { page, faults } = await openFixture(scheme);
+  it.each(bothThemesAndMotions)("has no serious accessibility violation in the %s theme with %s motion, with the orbit and the menu open", async (scheme, motion) => {
+    const { page, faults } = await openFixture(scheme, motion);
     await page.evaluate(() => document.fonts.ready.then(() => undefined));
     expect(await seriousViolations(page)).toEqual([]);
     const folder = process.env.VEYRA_SCREENSHOT_DIR;

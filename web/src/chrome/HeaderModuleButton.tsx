@@ -42,7 +42,7 @@ export function HeaderModuleButton({ shortcut, fold, scrollY, onActivate }: Head
       aria-disabled={disabled || undefined}
       data-header-module={id}
       data-conversation-toolbox-trigger={id === "toolbox" ? "" : undefined}
-      className={`flex shrink-0 items-center justify-center gap-1 overflow-hidden rounded-pill shadow-resting ${active ? "bg-surface-select text-ink-primary" : "bg-surface-paper text-ink-secondary"} ${disabled ? "cursor-not-allowed" : ""}`}
+      className={`flex shrink-0 items-center justify-center gap-1 overflow-hidden rounded-pill shadow-resting focus-visible:shadow-[var(--shadow-resting),var(--shadow-focus-ring)] ${active ? "bg-surface-select text-ink-primary" : "bg-surface-paper text-ink-secondary"} ${disabled ? "cursor-not-allowed" : ""}`}
       style={{ width, height }}
       onFocus={() => {
         if (wakes()) onActivate?.();
