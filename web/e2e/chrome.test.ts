@@ -3,7 +3,7 @@ import path from "node:path";
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import type { PageFaults } from "./support/browser";
-import { bothThemesAndMotions, seriousViolations } from "./support/pageChecks";
+import { bothThemesAndMotions, seriousViolations, settleAnimations } from "./support/pageChecks";
 import { useTestSession } from "./support/testSession";
 
 const session = useTestSession({
@@ -77,6 +77,20 @@ describe("the conversation chrome in chromium", () => {
     expect(await page.getAttribute("[data-toolbox-action='find-in-chat']", "aria-label")).toBe("Find in chat (⌘F)");
     // The focused action's label shows in the Tools pill.
     await page.waitForSelector("[data-conversation-toolbox-trigger][aria-label='Tools: Find in chat']");
+    // The label, longer than the pill's text slot, is drawn whole inside it.
+    const overhang = await page.$eval("[data-conversation-toolbox-trigger] > span[aria-hidden]", (slot) => {
+      const room = slot.getBoundingClientRect();
+      const walker = document.createTreeWalker(slot, NodeFilter.SHOW_TEXT);
+      const spans: number[] = [];
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        const drawn = range.getBoundingClientRect();
+        spans.push(Math.max(room.left - drawn.left, drawn.right - room.right));
+      }
+      return Math.max(...spans);
+    });
+    expect(overhang).toBeLessThanOrEqual(0.5);
 
     const before = await page.locator("[data-toolbox-action='find-in-chat']").boundingBox();
     await page.keyboard.press("ArrowRight");
@@ -204,6 +218,8 @@ describe("the conversation chrome in chromium", () => {
     await page.waitForSelector("[data-toolbox-orbit]", { state: "detached" });
     await page.click("[aria-haspopup='menu'][title='Switch view']");
     await page.waitForFunction(() => document.activeElement?.hasAttribute("data-tab-menu-row"));
+    // Judged once the menu has faded in.
+    await settleAnimations(page);
     expect(await seriousViolations(page)).toEqual([]);
     await shoot("menu");
     expect(faults.errors).toEqual([]);
