@@ -227,4 +227,21 @@ describe("cards for every reader", () => {
     for (const label of ["Edit tags", "Edit priority", "delete", "park widget", "Open link", "Play video"]) expect(reached).toContain(label);
     await page.close();
   });
+
+  it("opens a card in spatial focus with Enter or Space on the card itself, not from its own controls", async () => {
+    const { page } = await openFixture();
+    const card = page.locator("#didodaded-item-link-local");
+    expect(await card.getAttribute("aria-label")).toBe("Open link in spatial focus");
+    for (const key of ["Enter", " "]) {
+      await card.focus();
+      await page.keyboard.press(key);
+    }
+    await page.locator("#didodaded-item-link-local [aria-label='Open link']").focus();
+    await page.keyboard.press(" ");
+    expect((await cardEvents(page)).filter((event) => event.name === "spatial")).toEqual([
+      { name: "spatial", detail: "link-local" },
+      { name: "spatial", detail: "link-local" },
+    ]);
+    await page.close();
+  });
 });
