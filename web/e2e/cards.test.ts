@@ -1,7 +1,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import type { PageFaults } from "./support/browser";
-import { seriousViolations, settleAnimations } from "./support/pageChecks";
+import { bothThemesAndMotions, seriousViolations, settleAnimations } from "./support/pageChecks";
 import { useTestSession } from "./support/testSession";
 
 const session = useTestSession({
@@ -206,12 +206,12 @@ describe("the video player bridge in chromium", () => {
 });
 
 describe("cards for every reader", () => {
-  it.each(["light", "dark"] as const)("has no serious accessibility violation in the %s theme, and can be shot for a look", async (scheme) => {
+  it.each(bothThemesAndMotions)("has no serious accessibility violation in the %s theme with %s motion, and can be shot for a look", async (scheme, motion) => {
     // Contrast is judged on settled cards: a badge caught mid fade-in reads as too faint.
-    const { page } = await openFixture(scheme, "reduce");
+    const { page } = await openFixture(scheme, motion);
     await settleAnimations(page);
     const violations = await seriousViolations(page);
-    if (process.env.VEYRA_CARD_SHOTS) await page.screenshot({ path: `${process.env.VEYRA_CARD_SHOTS}/cards-${scheme}.png`, fullPage: true });
+    if (process.env.VEYRA_CARD_SHOTS) await page.screenshot({ path: `${process.env.VEYRA_CARD_SHOTS}/cards-${scheme}-${motion}.png`, fullPage: true });
     expect(violations).toEqual([]);
     await page.close();
   });
@@ -225,6 +225,23 @@ describe("cards for every reader", () => {
       reached.add(label.trim());
     }
     for (const label of ["Edit tags", "Edit priority", "delete", "park widget", "Open link", "Play video"]) expect(reached).toContain(label);
+    await page.close();
+  });
+
+  it("opens a card in spatial focus with Enter or Space on the card itself, not from its own controls", async () => {
+    const { page } = await openFixture();
+    const card = page.locator("#didodaded-item-link-local");
+    expect(await card.getAttribute("aria-label")).toBe("Open link in spatial focus");
+    for (const key of ["Enter", " "]) {
+      await card.focus();
+      await page.keyboard.press(key);
+    }
+    await page.locator("#didodaded-item-link-local [aria-label='Open link']").focus();
+    await page.keyboard.press(" ");
+    expect((await cardEvents(page)).filter((event) => event.name === "spatial")).toEqual([
+      { name: "spatial", detail: "link-local" },
+      { name: "spatial", detail: "link-local" },
+    ]);
     await page.close();
   });
 });

@@ -3,7 +3,7 @@ import path from "node:path";
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import type { PageFaults } from "./support/browser";
-import { seriousViolations } from "./support/pageChecks";
+import { bothThemesAndMotions, seriousViolations, settleAnimations } from "./support/pageChecks";
 import { useTestSession } from "./support/testSession";
 
 const session = useTestSession({
@@ -11,10 +11,10 @@ const session = useTestSession({
   setupTimeoutMs: 120_000,
 });
 
-async function openFixture(scheme: "light" | "dark" = "light"): Promise<{ page: Page; faults: PageFaults }> {
+async function openFixture(scheme: "light" | "dark" = "light", reducedMotion: "reduce" | "no-preference" = "reduce"): Promise<{ page: Page; faults: PageFaults }> {
   const opened = await session.open("html[data-fixture-ready] [data-conversation-title]", async (page) => {
     await page.setViewportSize({ width: 1280, height: 720 });
-    await page.emulateMedia({ colorScheme: scheme, reducedMotion: "reduce" });
+    await page.emulateMedia({ colorScheme: scheme, reducedMotion });
   });
   return opened;
 }
@@ -77,6 +77,20 @@ describe("the conversation chrome in chromium", () => {
     expect(await page.getAttribute("[data-toolbox-action='find-in-chat']", "aria-label")).toBe("Find in chat (Ctrl+F)");
     // The focused action's label shows in the Tools pill.
     await page.waitForSelector("[data-conversation-toolbox-trigger][aria-label='Tools: Find in chat']");
+    // The label, longer than the pill's text slot, is drawn whole inside it.
+    const overhang = await page.$eval("[data-conversation-toolbox-trigger] > span[aria-hidden]", (slot) => {
+      const room = slot.getBoundingClientRect();
+      const walker = document.createTreeWalker(slot, NodeFilter.SHOW_TEXT);
+      const spans: number[] = [];
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        const drawn = range.getBoundingClientRect();
+        spans.push(Math.max(room.left - drawn.left, drawn.right - room.right));
+      }
+      return Math.max(...spans);
+    });
+    expect(overhang).toBeLessThanOrEqual(0.5);
 
     const before = await page.locator("[data-toolbox-action='find-in-chat']").boundingBox();
     await page.keyboard.press("ArrowRight");
@@ -175,8 +189,8 @@ describe("the conversation chrome in chromium", () => {
     await page.close();
   });
 
-  it.each(["light", "dark"] as const)("has no serious accessibility violation in the %s theme, with the orbit and the menu open", async (scheme) => {
-    const { page, faults } = await openFixture(scheme);
+  it.each(bothThemesAndMotions)("has no serious accessibility violation in the %s theme with %s motion, with the orbit and the menu open", async (scheme, motion) => {
+    const { page, faults } = await openFixture(scheme, motion);
     await page.evaluate(() => document.fonts.ready.then(() => undefined));
     expect(await seriousViolations(page)).toEqual([]);
     const folder = process.env.VEYRA_SCREENSHOT_DIR;
@@ -204,6 +218,8 @@ describe("the conversation chrome in chromium", () => {
     await page.waitForSelector("[data-toolbox-orbit]", { state: "detached" });
     await page.click("[aria-haspopup='menu'][title='Switch view']");
     await page.waitForFunction(() => document.activeElement?.hasAttribute("data-tab-menu-row"));
+    // Judged once the menu has faded in.
+    await settleAnimations(page);
     expect(await seriousViolations(page)).toEqual([]);
     await shoot("menu");
     expect(faults.errors).toEqual([]);

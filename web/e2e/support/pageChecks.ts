@@ -47,6 +47,84 @@ export async function seriousViolations(page: Page): Promise<string[]> {
   });
 }
 
+/** Every pairing of theme and motion preference a scan is made under. */
+export const bothThemesAndMotions = (["light", "dark"] as const).flatMap((theme) => (["reduce", "no-preference"] as const).map((motion) => [theme, motion] as const));
+
 export async function setTheme(page: Page, theme: "light" | "dark"): Promise<void> {
   await page.evaluate((value) => document.documentElement.setAttribute("data-theme", value), theme);
+}
+
+/** Why the focused element does not show keyboard focus, or null when it does. */
+export function focusFault(page: Page): Promise<string | null> {
+  return page.evaluate(() => {
+    const element = document.activeElement as HTMLElement | null;
+    if (!element || element === document.body) return null;
+    const name = `${element.tagName.toLowerCase()} "${(element.getAttribute("aria-label") ?? element.textContent ?? "").trim().slice(0, 60)}"`;
+    const box = element.getBoundingClientRect();
+    if (box.width < 1 || box.height < 1) return `${name} has no size`;
+    if (box.bottom <= 0 || box.right <= 0 || box.top >= innerHeight || box.left >= innerWidth) return `${name} lies off screen`;
+    for (let node: Element | null = element; node; node = node.parentElement) {
+      if (Number(getComputedStyle(node).opacity) < 0.05) return `${name} is transparent`;
+    }
+    // A ring: an outline, or a shadow of no offset and no blur with a spread, in a colour that
+    // shows; its reach outside the box, 0 when there is none.
+    const ringReach = (node: Element) => {
+      const style = getComputedStyle(node);
+      const outline = style.outlineStyle !== "none" ? parseFloat(style.outlineWidth) + parseFloat(style.outlineOffset) : 0;
+      const shadows = [...style.boxShadow.matchAll(/rgba?\(([^)]*)\)\s+(-?[\d.]+)px\s+(-?[\d.]+)px\s+([\d.]+)px\s+([\d.]+)px(\s+inset)?/g)]
+        .filter(([, colour, x, y]) => {
+          const alpha = colour.split(",")[3];
+          return (alpha === undefined || Number(alpha) > 0.1) && Number(x) === 0 && Number(y) === 0;
+        })
+        .map(([, , , , , spread, inset]) => (inset ? 0.001 : Number(spread)));
+      return Math.max(outline, ...shadows, 0);
+    };
+    // An ancestor that clips its content must leave room for the ring on every side.
+    const clipper = (node: Element, reach: number) => {
+      const ring = node.getBoundingClientRect();
+      for (let clip = node.parentElement; clip; clip = clip.parentElement) {
+        if (getComputedStyle(clip).overflow === "visible") continue;
+        const room = clip.getBoundingClientRect();
+        const margin = Math.min(ring.left - room.left, ring.top - room.top, room.right - ring.right, room.bottom - ring.bottom);
+        if (margin < Math.min(reach, 2) - 0.5) return clip;
+      }
+      return null;
+    };
+    let cut: Element | null = null;
+    // A text field shows its focus by its caret.
+    if (element.matches("textarea, input:is(:not([type]), [type=text], [type=search], [type=password], [type=email], [type=url])")) return null;
+    // The ring may be drawn by a frame of the same size around the control (a tile that clips it).
+    for (let node: Element | null = element; node; node = node.parentElement) {
+      const frame = node.getBoundingClientRect();
+      if (Math.abs(frame.width - box.width) > 4 || Math.abs(frame.height - box.height) > 4) break;
+      const reach = ringReach(node);
+      if (reach === 0) continue;
+      cut = clipper(node, reach);
+      if (!cut) return null;
+    }
+    return cut ? `${name} has its focus ring cut by ${cut.tagName.toLowerCase()}.${cut.className}` : `${name} shows no focus ring`;
+  });
+}
+
+/** Walks the whole Tab order once round from the top; returns each stop that hides its focus. */
+export async function focusFaultsOfTabOrder(page: Page, limit = 80): Promise<string[]> {
+  await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+  const faults: string[] = [];
+  const seen = new Set<unknown>();
+  for (let presses = 0; presses < limit; presses += 1) {
+    await page.keyboard.press("Tab");
+    // A stop is judged once its entry motion has come to rest.
+    await settleAnimations(page);
+    const stop = await page.evaluate(() => {
+      const element = document.activeElement as (HTMLElement & { __tabStop?: number }) | null;
+      if (!element || element === document.body) return "end";
+      element.__tabStop ??= Math.random();
+      return element.__tabStop;
+    });
+    if (stop === "end" || seen.has(stop)) return faults;
+    seen.add(stop);
+    const fault = await focusFault(page);
+    if (fault) faults.push(fault);
+  }
+  return faults;
 }

@@ -169,7 +169,9 @@ function ItemCardFrame(props: ItemCardProps) {
     else props.onSubmit?.(props.composerText ?? "", true);
   };
 
-  const role = conversation ? "article" : inSpatialFocus ? "region" : spatialOpenable ? "button" : undefined;
+  // An openable card is a named group, not a button: it holds buttons and fields of its own,
+  // which a button may not. Enter or Space on the card itself still opens it.
+  const role = conversation ? "article" : inSpatialFocus ? "region" : spatialOpenable ? "group" : undefined;
   const ariaLabel = !conversation && spatialOpenable ? (inSpatialFocus ? `${name} opened in spatial focus` : `Open ${name} in spatial focus`) : undefined;
   const tabIndex = spatialFocusRole === "subject" ? -1 : !interactionDisabled && (spatialOpenable || selectModeActive) ? 0 : undefined;
 

@@ -92,7 +92,8 @@ function ConversationHeaderView({ name, panel, scrollY, hidden = false, onActiva
       >
         <motion.h1
           data-conversation-title=""
-          className="min-w-0 truncate font-sans font-normal text-ink-primary"
+          // The title button truncates itself, so the heading does not clip the button's focus ring.
+          className={`min-w-0 font-sans font-normal text-ink-primary ${onActivate ? "" : "truncate"}`}
           style={{ fontSize: hasTrailing ? 20 : 36, lineHeight: 1.25, letterSpacing: "-0.03em", scale: titleScale, opacity: titleOpacity, transformOrigin: "left center" }}
         >
           {title}

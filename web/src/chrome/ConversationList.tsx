@@ -6,7 +6,7 @@ import { surfaceRadius } from "../ui/geometry";
 import { canvasSprings, deckRevealOpacity, motionDurations } from "../ui/motion";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
 import { zLayers } from "../ui/zLayers";
-import { listBirthTiming, listBodyHeight, listBottomFade, listShift, reorderDelay, rowEdgeTreatment, rowMetrics, rowTop, type ConversationSummary } from "./conversationListGeometry";
+import { listBirthTiming, listBodyHeight, listBottomFade, listBottomMask, listShift, reorderDelay, rowEdgeTreatment, rowMetrics, rowTop, type ConversationSummary } from "./conversationListGeometry";
 import { TurnMiniature } from "./TurnMiniature";
 
 export type ListBirth = { id: string; from: { x: number; y: number; width: number; height: number; radius: number } };
@@ -60,6 +60,8 @@ function ConversationListView(props: ConversationListProps) {
         opacity,
         scrollPaddingTop: headerPad,
         scrollPaddingBottom: listBottomFade,
+        maskImage: reducedMotion ? undefined : listBottomMask,
+        WebkitMaskImage: reducedMotion ? undefined : listBottomMask,
         overflowAnchor: "none",
       }}
       initial={false}
@@ -91,7 +93,7 @@ function ConversationRow({ conversation, index, reducedMotion, activeId, panel, 
   const top = rowTop(index, headerPad, card.stride);
   const metrics = rowMetrics(card);
   const edge = useTransform([scrollY, fold], ([scroll, folded]: number[]) =>
-    rowEdgeTreatment({ top, scroll, height: card.height, panelHeight: panel.height, headerPad, foldedFade, fold: folded, reducedMotion }),
+    rowEdgeTreatment({ top, scroll, headerPad, foldedFade, fold: folded, reducedMotion }),
   );
   const filter = useTransform(edge, ({ blur }) => (blur > 0 ? `blur(${blur}px)` : "none"));
   const opacity = useTransform(edge, (treatment) => treatment.opacity);

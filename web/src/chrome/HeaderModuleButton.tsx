@@ -1,10 +1,10 @@
 // One module of the conversation header; it narrows as the header folds. While the
 // conversation is scrolled away from its top, a press or focus wakes the header instead.
-import { AnimatePresence, motion, useTransform, type MotionValue } from "motion/react";
-import type { ReactNode } from "react";
+import { AnimatePresence, motion, useMotionValue, useTransform, type MotionValue } from "motion/react";
+import { useLayoutEffect, useRef, type ReactNode } from "react";
 import { motionDurations } from "../ui/motion";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
-import { headerWakeScroll, moduleButtonPose, moduleName, moduleTitle } from "./headerGeometry";
+import { fittedScale, headerWakeScroll, moduleButtonPose, moduleName, moduleTitle } from "./headerGeometry";
 
 export type HeaderShortcut = {
   id: string;
@@ -42,7 +42,7 @@ export function HeaderModuleButton({ shortcut, fold, scrollY, onActivate }: Head
       aria-disabled={disabled || undefined}
       data-header-module={id}
       data-conversation-toolbox-trigger={id === "toolbox" ? "" : undefined}
-      className={`flex shrink-0 items-center justify-center gap-1 overflow-hidden rounded-pill shadow-resting ${active ? "bg-surface-select text-ink-primary" : "bg-surface-paper text-ink-secondary"} ${disabled ? "cursor-not-allowed" : ""}`}
+      className={`flex shrink-0 items-center justify-center gap-1 overflow-hidden rounded-pill shadow-resting focus-visible:shadow-[var(--shadow-resting),var(--shadow-focus-ring)] ${active ? "bg-surface-select text-ink-primary" : "bg-surface-paper text-ink-secondary"} ${disabled ? "cursor-not-allowed" : ""}`}
       style={{ width, height }}
       onFocus={() => {
         if (wakes()) onActivate?.();
@@ -58,17 +58,42 @@ export function HeaderModuleButton({ shortcut, fold, scrollY, onActivate }: Head
           <AnimatePresence initial={false}>
             <motion.span
               key={text}
-              className="absolute inset-0 text-center font-mono text-[9px] font-semibold uppercase leading-3 tracking-[0.08em] whitespace-nowrap"
+              className="absolute inset-0 flex justify-center font-mono text-[9px] font-semibold uppercase leading-3 tracking-[0.08em] whitespace-nowrap"
               initial={{ opacity: 0, y: 2 }}
               animate={{ opacity: 1, y: 0 }}
               exit={{ opacity: 0, y: -2 }}
               transition={{ duration: reducedMotion ? 0 : motionDurations.instant }}
             >
-              {text}
+              <FittedText text={text} width={textWidth} />
             </motion.span>
           </AnimatePresence>
         </motion.span>
       ) : null}
     </motion.button>
+  );
+}
+
+// A label longer than its slot (such as an orbit action's) narrows to fit instead of being cut.
+function FittedText({ text, width }: { text: string; width: MotionValue<number> }) {
+  const label = useRef<HTMLSpanElement>(null);
+  const scaleX = useMotionValue(1);
+  // Fitted again as the slot folds and when the face loads, which widens the label.
+  useLayoutEffect(() => {
+    const element = label.current;
+    if (!element) return;
+    const fit = () => scaleX.set(fittedScale(width.get(), element.offsetWidth));
+    fit();
+    const unsubscribe = width.on("change", fit);
+    const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(fit);
+    observer?.observe(element);
+    return () => {
+      unsubscribe();
+      observer?.disconnect();
+    };
+  }, [scaleX, width, text]);
+  return (
+    <motion.span ref={label} className="inline-block shrink-0" style={{ scaleX }}>
+      {text}
+    </motion.span>
   );
 }

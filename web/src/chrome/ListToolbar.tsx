@@ -68,6 +68,7 @@ type FoldingTileProps = {
   children: ReactNode;
 };
 
+// The tile clips its control, so the tile draws the control's focus ring.
 function FoldingTile({ index, rest, collapsed, fold, look, reducedMotion, folded, onExpand, children }: FoldingTileProps) {
   const pose = useTransform(fold, (f) => toolbarTilePose(f, index, rest, collapsed));
   const x = useTransform(pose, (p) => p.x);
@@ -77,7 +78,7 @@ function FoldingTile({ index, rest, collapsed, fold, look, reducedMotion, folded
   const borderRadius = useTransform(pose, (p) => p.radius);
   const backing = useTransform(pose, (p) => p.backing);
   return (
-    <motion.div className="absolute left-0 top-0 overflow-hidden bg-surface-select" style={{ x, y, width, height, borderRadius }} initial={{ opacity: 0, scale: 0.82 }} animate={look} transition={{ duration: reducedMotion ? 0 : motionDurations.quick }}>
+    <motion.div className="absolute left-0 top-0 overflow-hidden bg-surface-select has-[:focus-visible]:shadow-[var(--shadow-focus-ring)]" style={{ x, y, width, height, borderRadius }} initial={{ opacity: 0, scale: 0.82 }} animate={look} transition={{ duration: reducedMotion ? 0 : motionDurations.quick }}>
       <motion.div aria-hidden className="absolute inset-0 bg-surface-paper shadow-resting" style={{ opacity: backing, borderRadius }} />
       <div className="relative size-full" style={{ borderRadius: "inherit" }}>
         {children}

@@ -3,16 +3,15 @@ import { listBodyHeight, miniatureBars, reorderDelay, rowEdgeTreatment } from ".
 
 describe("rowEdgeTreatment", () => {
   // headerPad 100: the resting top band is 55 px; folded to 20 px.
-  const base = { scroll: 0, height: 120, panelHeight: 600, headerPad: 100, foldedFade: 20, fold: 0, reducedMotion: false };
+  const base = { scroll: 0, headerPad: 100, foldedFade: 20, fold: 0, reducedMotion: false };
   it.each([
     ["clear of both edges", { top: 200 }, 0, 1],
     ["its top at the band's edge", { top: 55 }, 0, 1],
     ["half under the resting band", { top: 27.5 }, 2.5, 1],
     ["scrolled fully under the band", { top: 100, scroll: 100 }, 5, 0.38],
     ["under a folded band", { top: 100, scroll: 90, fold: 1 }, 2.5, 1],
-    ["its bottom 16 px into the bottom fade", { top: 600 - 32 - 120 + 16 }, 2.5, 1],
-    ["barely touching the bottom fade", { top: 600 - 32 - 120 + 0.5 }, 0, 1],
-    ["three quarters into the bottom fade", { top: 600 - 32 - 120 + 24 }, 3.75, 1 - (0.62 * 0.2) / 0.45],
+    // The list's mask fades the bottom edge; the row itself stays sharp there.
+    ["half past the bottom edge", { top: 600 - 60 }, 0, 1],
     ["under reduced motion", { top: 0, reducedMotion: true }, 0, 1],
   ])("treats a row %s", (_name, row, blur, opacity) => {
     const treatment = rowEdgeTreatment({ ...base, ...row });

@@ -7,6 +7,9 @@ export const listBirthTiming = { shape: 0.14, content: 0.3, creator: 0.38, settl
 
 export const listBottomFade = 32;
 
+/** The mask that fades the list's last `listBottomFade` px out. */
+export const listBottomMask = `linear-gradient(to bottom, #000 calc(100% - ${listBottomFade}px), transparent)`;
+
 export type ConversationSummary = {
   id: string;
   name: string;
@@ -59,23 +62,21 @@ export function miniatureBarColour(bar: { mine: boolean; media: boolean }, activ
 export type RowEdgeInput = {
   top: number;
   scroll: number;
-  height: number;
-  panelHeight: number;
   headerPad: number;
   foldedFade: number;
   fold: number;
   reducedMotion: boolean;
 };
 
-/** The blur (px) and opacity of a row as it passes under the toolbar band or the bottom edge. */
+/** The blur (px) and opacity of a row as it passes under the toolbar band. The bottom edge fades
+ *  by the list's mask instead: dimming a whole row half past the edge would dim its name, which
+ *  still sits in plain view above the edge. */
 export function rowEdgeTreatment(input: RowEdgeInput): { blur: number; opacity: number } {
   if (input.reducedMotion) return { blur: 0, opacity: 1 };
   const visibleTop = input.top - input.scroll;
   const resting = input.headerPad * 0.55;
   const band = Math.max(1, resting + (input.foldedFade - resting) * input.fold);
-  const topOverlap = Math.max(0, band - visibleTop) / band;
-  const bottomOverlap = Math.max(0, visibleTop + input.height - (input.panelHeight - listBottomFade)) / listBottomFade;
-  const s = Math.min(1, Math.max(topOverlap, bottomOverlap));
+  const s = Math.min(1, Math.max(0, band - visibleTop) / band);
   const blur = 5 * s;
   return { blur: blur < 0.15 ? 0 : blur, opacity: Math.max(0.38, 1 - (0.62 * Math.max(0, s - 0.55)) / 0.45) };
 }

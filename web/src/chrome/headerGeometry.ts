@@ -60,3 +60,8 @@ export function moduleName(label: string, text: string | undefined): string {
 export function titleButtonLabel(name: string): string {
   return `${name} — jump to the start or the end of this conversation`;
 }
+
+/** The horizontal scale that fits a label `needed` px wide into a slot `slot` px wide; never wider. */
+export function fittedScale(slot: number, needed: number): number {
+  return needed > slot && needed > 0 ? Math.max(0, slot) / needed : 1;
+}

@@ -54,7 +54,7 @@ export function SheetFrame({ rect, title, onClose, children }: { rect: Rect; tit
       className="fixed flex flex-col overflow-hidden bg-surface-paper text-ink-primary shadow-floating"
       style={{ left: rect.x, top: rect.y, width: rect.width, height: rect.height, borderRadius: surfaceRadius, zIndex: 9600 }}
     >
-      <header className="flex shrink-0 items-center justify-between gap-4 px-8 pt-7 pb-4">
+      <header className="flex shrink-0 items-center justify-between gap-4 px-8 pt-7 pb-3">
         <h2 className="font-display text-[32px] leading-tight">{title}</h2>
         <button
           ref={closeButton}
@@ -66,7 +66,8 @@ export function SheetFrame({ rect, title, onClose, children }: { rect: Rect; tit
           <X aria-hidden="true" size={20} />
         </button>
       </header>
-      <div className="min-h-0 flex-1 overflow-y-auto px-8 pb-8">{children}</div>
+      {/* The top padding keeps the focus ring of a first control clear of the scroller's edge. */}
+      <div className="min-h-0 flex-1 overflow-y-auto px-8 pt-1 pb-8">{children}</div>
     </div>
   );
 }
