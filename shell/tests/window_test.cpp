@@ -491,11 +491,15 @@ class WindowCloseTest : public testing::Test {
 TEST_F(WindowCloseTest, WaitsForThePageToFinishItsCloseStepEvenWhenPressedTwice) {
     register_close_step("() => new Promise(resolve => { window.finishClose = resolve; })");
     press_close_box();
-    ASSERT_TRUE(wait_until(
-        [&] { return page_->run("return typeof window.finishClose;") == "\"function\""; }));
+    // A window that did not wait is gone before the page is asked anything.
+    ASSERT_TRUE(wait_until([&] {
+        return page_->window().closed() ||
+               page_->run("return typeof window.finishClose;") == "\"function\"";
+    }));
+    ASSERT_FALSE(page_->window().closed());
     press_close_box();
     EXPECT_EQ(page_->run("return 'still open';"), "\"still open\"");
-    EXPECT_FALSE(page_->window().closed());
+    ASSERT_FALSE(page_->window().closed());
     page_->run("window.finishClose(); return true;");
     EXPECT_TRUE(closes_within_the_limit());
 }
