@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -463,6 +465,50 @@ TEST_F(WindowTest, RefusesAutomationUnlessStartedForIt) {
 
 // Storage written in one run of the program is there in the next.
 constexpr const char* storage_phase_variable = "VEYRA_STORAGE_PHASE";
+
+// Each close test closes its own window. The chooser page mounts no workspace, so the step the
+// test registers is the page's only one.
+class WindowCloseTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        page_ = std::make_unique<PageDriver>(host_);
+        page_->load("/mode");
+    }
+    void register_close_step(const std::string& step) {
+        EXPECT_EQ(page_->run("window.__VEYRA_HOST__.onClose(" + step + "); return true;"), "true");
+    }
+    // What the close box does: GTK's close request of the window.
+    void press_close_box() { gtk_window_close(page_->window().window()); }
+    bool closes_within_the_limit() {
+        return wait_until([&] { return page_->window().closed(); },
+                          page_save_limit + std::chrono::seconds(1));
+    }
+
+    QuietHost host_;
+    std::unique_ptr<PageDriver> page_;
+};
+
+TEST_F(WindowCloseTest, WaitsForThePageToFinishItsCloseStepEvenWhenPressedTwice) {
+    register_close_step("() => new Promise(resolve => { window.finishClose = resolve; })");
+    press_close_box();
+    // A window that did not wait is gone before the page is asked anything.
+    ASSERT_TRUE(wait_until([&] {
+        return page_->window().closed() ||
+               page_->run("return typeof window.finishClose;") == "\"function\"";
+    }));
+    ASSERT_FALSE(page_->window().closed());
+    press_close_box();
+    EXPECT_EQ(page_->run("return 'still open';"), "\"still open\"");
+    ASSERT_FALSE(page_->window().closed());
+    page_->run("window.finishClose(); return true;");
+    EXPECT_TRUE(closes_within_the_limit());
+}
+
+TEST_F(WindowCloseTest, ClosesWithinTheLimitWhenThePageNeverFinishes) {
+    register_close_step("() => new Promise(() => {})");
+    press_close_box();
+    EXPECT_TRUE(closes_within_the_limit());
+}
 
 TEST(StorageRun, DISABLED_Phase) {
     const char* phase = std::getenv(storage_phase_variable);

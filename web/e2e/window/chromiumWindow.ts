@@ -49,6 +49,11 @@ export function chromiumWindow(page: Page): WorkspaceWindow {
       await page.keyboard.type(text);
       await page.keyboard.press("Enter");
     },
+    type: async (selector, text) => {
+      await page.locator(selector).focus();
+      await page.keyboard.type(text);
+    },
+    value: (selector) => page.locator(selector).first().inputValue(),
     labels: (selector) => page.$$eval(selector, (elements) => elements.map((element) => element.getAttribute("aria-label") ?? "")),
     hasButton: async (name) => (await page.getByRole("button", { name, exact: true }).count()) > 0,
     click: (selector) => page.locator(selector).first().click(),

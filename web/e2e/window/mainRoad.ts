@@ -212,6 +212,15 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       expect((await upstreamMessages(service)).at(-1)?.content).toContain(`[image attachment: ${picture.name}]`);
     });
 
+    it("keeps a draft typed just before the window closes", async () => {
+      const typed = "Ask about the night cough";
+      await window.type(workspaceView.composer, typed);
+      // Closed at once: the draft's own save would come a moment later.
+      await windows().close();
+      window = await windows().open();
+      await waitUntil(() => window.value(workspaceView.composer), (text) => text === typed, "the draft after reopening");
+    });
+
     it("shows the whole conversation after closing and reopening, and sends the earlier turns with the next message", async () => {
       const before = await waitUntilStored(window);
       await windows().close();

@@ -53,11 +53,16 @@ describeMainRoad(
       await window.waitFor(workspaceView.ready());
       return window;
     },
+    // The driver closes the window through its close request, as the close box does: the shell lets
+    // the page save, then ends. The session is ended after that, so the driver does not end the
+    // shell while the page writes.
     close: async () => {
       if (!session) return;
-      await session.quit();
+      const closing = session;
       session = undefined;
+      await closing.close();
       await waitUntil(async () => childrenOf(driver?.process.pid ?? 0), (running) => running.length === 0, "the shell to end");
+      await closing.quit().catch(() => undefined);
     },
   }),
   { allowOrigin: () => pageOrigin },

@@ -94,6 +94,10 @@ export function webDriverWindow(driver: WebDriver): WorkspaceWindow {
     typeAndEnter: async (selector, text) => {
       await driver.findElement(By.css(selector)).sendKeys(text, Key.ENTER);
     },
+    type: async (selector, text) => {
+      await driver.findElement(By.css(selector)).sendKeys(text);
+    },
+    value: (selector) => driver.executeScript<string>("return document.querySelector(arguments[0])?.value ?? '';", selector),
     // Labels of a card that renders again while read (a stopped reply settling) are read again.
     labels: (selector) =>
       driver.wait(

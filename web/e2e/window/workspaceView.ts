@@ -88,6 +88,10 @@ export interface WorkspaceWindow {
   storedTexts(): Promise<string>;
   /** Types the text into the field from the keyboard and sends it with Enter. */
   typeAndEnter(selector: string, text: string): Promise<void>;
+  /** Types the text into the field from the keyboard, and nothing more. */
+  type(selector: string, text: string): Promise<void>;
+  /** What the field of the first match holds. */
+  value(selector: string): Promise<string>;
   /** The accessible names of the elements the selector matches. */
   labels(selector: string): Promise<string[]>;
   hasButton(name: string): Promise<boolean>;

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { currentEngineState, desktopHostId, hostAdapter, shortcutHint, type EngineState, type HostAdapter, type LocalEngine } from "./hostAdapter";
+import { currentEngineState, desktopHostId, hostAdapter, shellCloseHook, shortcutHint, type EngineState, type HostAdapter, type LocalEngine } from "./hostAdapter";
 
 function withEngine(snapshot: () => unknown): HostAdapter {
   const engine = { snapshot, subscribe: () => () => {} } as unknown as LocalEngine;
@@ -31,6 +31,27 @@ describe("host adapter", () => {
   it("offers no engine, secret store or hooks on the desktop host", () => {
     expect(hostAdapter).toMatchObject({ localEngine: null, agentEngine: null, secrets: null });
     expect([hostAdapter.init, hostAdapter.reportError, hostAdapter.onBack]).toEqual([undefined, undefined, undefined]);
+  });
+
+  it("offers the shell's close step only in the shell's window", async () => {
+    expect(hostAdapter.onClose).toBeUndefined();
+    const removal = vi.fn();
+    const shell = Object.freeze({ invoke: vi.fn(), onClose: vi.fn(() => removal) });
+    vi.stubGlobal("__VEYRA_HOST__", shell);
+    const { hostAdapter: inShell } = await import("./hostAdapter");
+    const step = async () => undefined;
+    const remove = inShell.onClose?.(step);
+    expect(shell.onClose).toHaveBeenCalledWith(step);
+    remove?.();
+    expect(removal).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ["nothing", undefined],
+    ["a host object without a close hook", { invoke: () => undefined }],
+    ["a hook that is not a function", { onClose: "later" }],
+  ])("offers no close step for %s", (_name, host) => {
+    expect(shellCloseHook(host)).toBeUndefined();
   });
 
   it("gives the page's fetch bound to the global object, so it can be called detached", async () => {

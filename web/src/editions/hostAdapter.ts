@@ -1,6 +1,7 @@
 // The page's fixed view of the host it runs in. The desktop shell offers no
-// engine, no secret store and no extra hooks to this edition.
-import { oneOf } from "../lib/guards";
+// engine and no secret store to this edition; its one hook is the step it awaits before its
+// window closes, since the web view gives a closing page no time of its own.
+import { isPlainObject, oneOf } from "../lib/guards";
 
 export const engineStates = ["absent", "starting", "failed", "ready"] as const;
 export type EngineState = (typeof engineStates)[number];
@@ -27,9 +28,25 @@ export type HostAdapter = {
   readonly init?: () => Promise<unknown>;
   readonly reportError?: (text: string) => void;
   readonly onBack?: (handler: () => void) => () => void;
+  /** Registers the page's last writes, which the host awaits before its window closes; returns the removal. */
+  readonly onClose?: (step: () => Promise<void>) => () => void;
 };
 
 export const desktopHostId = "veyra-desktop";
+
+/** The shell's close hook, from the host object its window puts in place before the page's scripts. */
+export function shellCloseHook(host: unknown): HostAdapter["onClose"] {
+  if (!isPlainObject(host) || typeof host.onClose !== "function") return undefined;
+  const register = host.onClose as (step: () => Promise<void>) => unknown;
+  return (step) => {
+    const remove = register(step);
+    return () => {
+      if (typeof remove === "function") remove();
+    };
+  };
+}
+
+const onClose = shellCloseHook((globalThis as { __VEYRA_HOST__?: unknown }).__VEYRA_HOST__);
 
 export const hostAdapter: HostAdapter = Object.freeze({
   id: desktopHostId,
@@ -38,6 +55,7 @@ export const hostAdapter: HostAdapter = Object.freeze({
   secrets: null,
   // Unbound, the page's fetch throws "Illegal invocation" when called as a method.
   fetch: globalThis.fetch?.bind(globalThis),
+  ...(onClose ? { onClose } : {}),
 });
 
 // Apple keyboards write the modifier as a symbol before the key; others name Ctrl.

@@ -148,20 +148,29 @@ export function holdExitConnection(): Promise<void> {
 
 export type ExitWrite = { key: IDBValidKey; value: unknown } | { key: IDBValidKey; delete: true };
 
-/** Writes at once, without waiting for anything; false when no connection is held or it refused. */
-export function writeOnExit(storeName: ObjectStoreName, writes: readonly ExitWrite[]): boolean {
-  if (!exitConnection) return false;
+/**
+ * Issues the writes at once, without waiting for anything before them; null when no connection is
+ * held or it refused. The promise settles once the transaction has committed (or failed), for a
+ * host that waits before it closes the window.
+ */
+export function writeOnExit(storeName: ObjectStoreName, writes: readonly ExitWrite[]): Promise<void> | null {
+  if (!exitConnection) return null;
   try {
     const transaction = exitConnection.transaction(storeName, "readwrite");
+    const committed = new Promise<void>((resolve, reject) => {
+      transaction.oncomplete = () => resolve();
+      transaction.onerror = () => reject(failure(transaction.error, "IndexedDB transaction failed"));
+      transaction.onabort = () => reject(failure(transaction.error, "IndexedDB transaction aborted"));
+    });
     const store = transaction.objectStore(storeName);
     for (const write of writes) {
       if ("delete" in write) store.delete(write.key);
       else store.put(write.value, write.key);
     }
     transaction.commit?.();
-    return true;
+    return committed;
   } catch {
-    return false;
+    return null;
   }
 }
 

@@ -330,6 +330,22 @@ describe("a save as the page closes", () => {
     await vi.waitFor(async () => expect(await boardIds()).toEqual(["early"]));
   });
 
+  it.each([
+    ["the board", (store: Page["store"]["indexedDbStore"]) => store.saveSnapshotOnExit(snapshot({ items: [note("closing")] })), async () => (await readRawSnapshots()).size],
+    [
+      "the draft",
+      (store: Page["store"]["indexedDbStore"]) => store.saveComposerDraftOnExit("chat-1", { text: "typed as it closed", modelId: "claude_eu", attachments: [] }),
+      async () => (await freshPage()).store.indexedDbStore.loadComposerDraft("chat-1").then((draft) => (draft.text === "" ? 0 : 1)),
+    ],
+  ])("settles its save of %s only once the write has committed", async (_name, save, storedCount) => {
+    await page.store.indexedDbStore.loadSnapshot();
+    let settled = false;
+    const written = save(page.store.indexedDbStore).then(() => (settled = true));
+    expect(settled).toBe(false);
+    await written;
+    expect(await storedCount()).toBeGreaterThan(0);
+  });
+
   it("takes the current draft with it", async () => {
     await page.store.indexedDbStore.loadSnapshot();
     page.store.indexedDbStore.saveComposerDraftOnExit("chat-1", { text: "written as it closed", modelId: "claude_eu", attachments: [] });

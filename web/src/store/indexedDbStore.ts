@@ -304,18 +304,20 @@ export class IndexedDbStore implements LocalStore {
    * of the stored board, for the next start to complete as `saveSnapshot` would have. Falls back
    * to `saveSnapshot` when no connection is held.
    */
-  saveSnapshotOnExit(snapshot: BoardSnapshot): void {
+  saveSnapshotOnExit(snapshot: BoardSnapshot): Promise<void> {
     const version = Math.max(state.lastSavedVersion, state.cache?.version ?? 0) + 1;
     const record: BoardSnapshot = { ...snapshot, activeWorkspaceId: persistentActiveWorkspaceId(snapshot), version };
     const value = { ...record, closingBasis: state.stored };
-    if (!writeOnExit("snapshots", [{ key: closingSave.key, value }])) {
-      void this.saveSnapshot(snapshot);
-      return;
-    }
+    const written = writeOnExit("snapshots", [{ key: closingSave.key, value }]);
+    if (!written) return this.saveSnapshot(snapshot).then(() => undefined);
     closingSave.written = true;
     state.cache = record;
     state.cacheReceived = false;
     state.lastSavedVersion = version;
+    return written.catch((error: unknown) => {
+      console.error("[prattlewick] Local development save failed", error);
+      setStatus("error");
+    });
   }
 
   async loadWorkspace(workspaceId: string): Promise<WorkspaceLoad> {
@@ -410,11 +412,14 @@ export class IndexedDbStore implements LocalStore {
     return reportingErrors(() => put("drafts", completed, workspaceId).then(() => undefined));
   }
 
-  saveComposerDraftOnExit(workspaceId: string, draft: ComposerDraft): void {
+  saveComposerDraftOnExit(workspaceId: string, draft: ComposerDraft): Promise<void> {
     const completed = completedDraft(workspaceId, draft);
-    if (!writeOnExit("drafts", [{ key: workspaceId, value: completed }])) {
-      put("drafts", completed, workspaceId).catch(() => undefined);
-    }
+    const written = writeOnExit("drafts", [{ key: workspaceId, value: completed }]) ?? put("drafts", completed, workspaceId);
+    // Nothing is left to retry on a closing page.
+    return written.then(
+      () => undefined,
+      () => undefined,
+    );
   }
 
   async loadComposerDraft(workspaceId: string): Promise<ComposerDraft> {

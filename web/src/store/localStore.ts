@@ -69,8 +69,8 @@ export interface LocalStore {
   readonly adapter: StoreAdapter;
   loadSnapshot(): Promise<BoardSnapshot | null>;
   saveSnapshot(snapshot: BoardSnapshot): Promise<SaveResult>;
-  /** The save of a page that is closing, issued at once; nothing waits for its end. */
-  saveSnapshotOnExit(snapshot: BoardSnapshot): void;
+  /** The save of a page that is closing, issued at once; settles once it is written or failed. */
+  saveSnapshotOnExit(snapshot: BoardSnapshot): Promise<void>;
   loadWorkspace(workspaceId: string): Promise<WorkspaceLoad>;
   readConversationUsage(workspaceId: string): Promise<Turn[]>;
   appendTurn(turn: Turn): Promise<void>;
@@ -88,8 +88,8 @@ export interface LocalStore {
   saveDraft(workspaceId: string, text: string): Promise<void>;
   loadDraft(workspaceId: string): Promise<string>;
   saveComposerDraft(workspaceId: string, draft: ComposerDraft): Promise<void>;
-  /** The draft of a page that is closing, issued at once; nothing waits for its end. */
-  saveComposerDraftOnExit(workspaceId: string, draft: ComposerDraft): void;
+  /** The draft of a page that is closing, issued at once; settles once it is written or failed. */
+  saveComposerDraftOnExit(workspaceId: string, draft: ComposerDraft): Promise<void>;
   loadComposerDraft(workspaceId: string): Promise<ComposerDraft>;
   createConversationWorkspace(name?: string, modelId?: string): Promise<{ workspace: Workspace; draft: ComposerDraft }>;
   subscribe(listener: (snapshot: BoardSnapshot) => void): () => void;

@@ -47,12 +47,12 @@ export class MemoryStore implements LocalStore {
     return { ok: true, version };
   }
 
-  saveComposerDraftOnExit(workspaceId: string, draft: ComposerDraft): void {
-    void this.saveComposerDraft(workspaceId, draft);
+  saveComposerDraftOnExit(workspaceId: string, draft: ComposerDraft): Promise<void> {
+    return this.saveComposerDraft(workspaceId, draft);
   }
 
-  saveSnapshotOnExit(snapshot: BoardSnapshot): void {
-    void this.saveSnapshot(snapshot);
+  saveSnapshotOnExit(snapshot: BoardSnapshot): Promise<void> {
+    return this.saveSnapshot(snapshot).then(() => undefined);
   }
 
   async loadWorkspace(workspaceId: string): Promise<WorkspaceLoad> {

@@ -96,11 +96,12 @@ export async function saveBoardSnapshot(policy: StorePolicy, snapshot: BoardSnap
 }
 
 /** The save of a closing page: written at once, completed by the next start where it must be. */
-export function saveBoardSnapshotOnExit(policy: StorePolicy, snapshot: BoardSnapshot): void {
+export function saveBoardSnapshotOnExit(policy: StorePolicy, snapshot: BoardSnapshot): Promise<void> {
   const store = mainStore(policy);
   const sanitized = sanitizeSnapshot(snapshot);
-  store.saveSnapshotOnExit(sanitized);
+  const written = store.saveSnapshotOnExit(sanitized);
   facadeCache.set(store, sanitized);
+  return written;
 }
 
 export function subscribeBoardSnapshot(policy: StorePolicy, listener: (snapshot: BoardSnapshot) => void): () => void {

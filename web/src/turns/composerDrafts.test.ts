@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createComposerDraftKeeper, type DraftFields } from "./composerDrafts";
 import { systemTimers } from "./ports";
 
-function fixture(stored: Record<string, unknown> = {}, failing = new Set<string>()) {
+function fixture(stored: Record<string, unknown> = {}, failing = new Set<string>(), exitWrite: () => Promise<void> = async () => undefined) {
   const saves: { workspaceId: string; draft: DraftFields }[] = [];
   const applied: { workspaceId: string; draft: DraftFields }[] = [];
   let composerText = "";
@@ -17,6 +17,7 @@ function fixture(stored: Record<string, unknown> = {}, failing = new Set<string>
     },
     saveComposerDraftOnExit: (workspaceId: string, draft: DraftFields) => {
       saves.push({ workspaceId, draft });
+      return exitWrite();
     },
   };
   const keeper = createComposerDraftKeeper({
@@ -73,23 +74,35 @@ describe("composer drafts", () => {
     vi.advanceTimersByTime(1);
     expect(saves.map((entry) => entry.draft.text)).toEqual(["He"]);
 
-    const page = new EventTarget();
-    const remove = keeper.listenForPageExit(page);
-    for (const event of ["pagehide", "beforeunload"]) {
-      keeper.noteChange(snapshot("chat-a", `before ${event}`));
-      page.dispatchEvent(new Event(event));
-      expect(saves.at(-1)?.draft).toEqual({ text: `before ${event}`, modelId: "claude_eu", attachments: [] });
-    }
+    keeper.noteChange(snapshot("chat-a", "before closing"));
+    void keeper.flush();
+    expect(saves.at(-1)?.draft).toEqual({ text: "before closing", modelId: "claude_eu", attachments: [] });
     vi.advanceTimersByTime(1000);
-    expect(saves).toHaveLength(3);
-    remove();
+    expect(saves).toHaveLength(2);
   });
 
-  it("ignores changes of a conversation whose draft is not loaded yet", () => {
+  it.each<[string, (written: { resolve(): void; reject(error: Error): void }) => void]>([
+    ["has committed", (written) => written.resolve()],
+    ["has failed", (written) => written.reject(new Error("disk full"))],
+  ])("settles a flush on exit only once its write %s", async (_name, settle) => {
+    let written!: { resolve(): void; reject(error: Error): void };
+    const { keeper } = fixture({}, new Set(), () => new Promise<void>((resolve, reject) => (written = { resolve, reject })));
+    await keeper.loadDrafts(["chat-a"]);
+    keeper.noteChange(snapshot("chat-a", "typed just before closing"));
+    let settled = false;
+    const flushed = keeper.flush().then(() => (settled = true));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(settled).toBe(false);
+    settle(written);
+    await flushed;
+    expect(settled).toBe(true);
+  });
+
+  it("ignores changes of a conversation whose draft is not loaded yet", async () => {
     const { keeper, saves } = fixture();
     keeper.noteChange(snapshot("chat-a", "too early"));
     vi.advanceTimersByTime(1000);
-    keeper.flush();
+    await keeper.flush();
     expect(saves).toHaveLength(0);
   });
 });

@@ -30,12 +30,11 @@ export interface ComposerDraftKeeper {
   loadDrafts(conversationIds: readonly string[]): Promise<void>;
   /** Every change of the composer's text, attachments, model or workspace. */
   noteChange(snapshot: ComposerSnapshot): void;
-  /** Saves the current conversation's draft at once, as a closing page can ("pagehide", "beforeunload"). */
-  flush(): void;
+  /** Saves the current conversation's draft at once, as a closing page can ("pagehide", "beforeunload");
+   *  settles once it is written or failed. */
+  flush(): Promise<void>;
   /** Saves the draft of a conversation being left at once. */
   saveNow(snapshot: ComposerSnapshot): void;
-  /** Listens for "pagehide" and "beforeunload" on the target; returns the removal. */
-  listenForPageExit(target: Pick<EventTarget, "addEventListener" | "removeEventListener">): () => void;
   /** Counter raised after each load, so a controller can re-run its save step. */
   readonly loadCounter: number;
   dispose(): void;
@@ -60,14 +59,13 @@ export function createComposerDraftKeeper(options: ComposerDraftKeeperOptions): 
   let timer: unknown = null;
   let latest: ComposerSnapshot | null = null;
 
-  const write = (snapshot: ComposerSnapshot, leavingPage = false) => {
+  const write = (snapshot: ComposerSnapshot, leavingPage = false): Promise<void> => {
     const store = options.storeFor(snapshot.workspaceId);
-    if (leavingPage) {
-      store.saveComposerDraftOnExit(snapshot.workspaceId, draftOf(snapshot));
-      return;
-    }
+    const written = leavingPage
+      ? store.saveComposerDraftOnExit(snapshot.workspaceId, draftOf(snapshot))
+      : store.saveComposerDraft(snapshot.workspaceId, draftOf(snapshot));
     // Draft save failures are not shown; the next change tries again.
-    store.saveComposerDraft(snapshot.workspaceId, draftOf(snapshot)).catch(() => undefined);
+    return written.catch(() => undefined);
   };
 
   const cancelTimer = () => {
@@ -113,30 +111,21 @@ export function createComposerDraftKeeper(options: ComposerDraftKeeperOptions): 
       cancelTimer();
       timer = options.timers.setTimeout(() => {
         timer = null;
-        if (latest) write(latest);
+        if (latest) void write(latest);
       }, composerDraftSaveDelayMs);
     },
-    flush() {
+    async flush() {
       const current = latest;
       if (!current || current.workspaceId !== options.port.currentWorkspaceId()) return;
       if (!loadedDrafts.has(current.workspaceId)) return;
       cancelTimer();
-      write({ ...current, text: draftTexts.get(current.workspaceId) ?? current.text }, true);
+      await write({ ...current, text: draftTexts.get(current.workspaceId) ?? current.text }, true);
     },
     saveNow(snapshot) {
       if (!loadedDrafts.has(snapshot.workspaceId)) return;
       if (latest?.workspaceId === snapshot.workspaceId) cancelTimer();
       draftTexts.set(snapshot.workspaceId, snapshot.text);
-      write(snapshot);
-    },
-    listenForPageExit(target) {
-      const onExit = () => keeper.flush();
-      target.addEventListener("pagehide", onExit);
-      target.addEventListener("beforeunload", onExit);
-      return () => {
-        target.removeEventListener("pagehide", onExit);
-        target.removeEventListener("beforeunload", onExit);
-      };
+      void write(snapshot);
     },
     dispose: cancelTimer,
   };

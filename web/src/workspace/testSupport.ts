@@ -12,6 +12,7 @@ export function fakeSnapshotPort() {
   const listeners = new Set<(snapshot: BoardSnapshot) => void>();
   let nextResult: SaveResult | Error = { ok: true, version: 1 };
   let duringSave: (() => void) | null = null;
+  let exitWrite: () => Promise<void> = async () => undefined;
   const port: SnapshotPort = {
     save: vi.fn(async (snapshot: BoardSnapshot) => {
       saves.push(structuredClone(snapshot));
@@ -21,6 +22,7 @@ export function fakeSnapshotPort() {
     }),
     saveOnExit: vi.fn((snapshot: BoardSnapshot) => {
       saves.push(structuredClone(snapshot));
+      return exitWrite();
     }),
     subscribe: vi.fn((listener: (snapshot: BoardSnapshot) => void) => {
       listeners.add(listener);
@@ -35,6 +37,10 @@ export function fakeSnapshotPort() {
     answerSaves(result: SaveResult | Error, whileSaving: (() => void) | null = null) {
       nextResult = result;
       duringSave = whileSaving;
+    },
+    /** How the next exit saves settle: at once by default. */
+    answerExitSaves(write: () => Promise<void>) {
+      exitWrite = write;
     },
     receive(snapshot: BoardSnapshot) {
       for (const listener of [...listeners]) listener(snapshot);

@@ -16,6 +16,7 @@ import { usePersonas } from "../personas/personaStore";
 import { closedMediaMenuState, type ConversationMediaMenuState } from "../composer/mediaMenuState";
 import { useCapabilityProfile } from "../editions/CapabilityProvider";
 import { useExperience } from "../editions/ExperienceProvider";
+import { hostAdapter } from "../editions/hostAdapter";
 import type { LocalStore, StorageStatus } from "../store/localStore";
 import { incognitoStore } from "../store/memoryStore";
 import { useWorkspaceMedia } from "../store/useWorkspaceMedia";
@@ -42,6 +43,7 @@ import { conversationMediaCatalog as mediaCatalogOf } from "./conversationMedia"
 import { composerBlockHeight, composerReserves, lastConversationItems, queuedMessagesHeight } from "./composerReserve";
 import { createConversationViewState, noDraftAttachments, type ConversationViewMaps, type ReadingMode } from "./conversationViewState";
 import { createLaneScroll, type LaneScroll } from "./laneScroll";
+import { listenForPageExit } from "./pageExit";
 import { downloadText, pageAlert } from "./pageHost";
 import { delegatedSendView, type SendViewHooks } from "./sendViewHooks";
 import { pageStorage, readActiveBoardId, readListTucked, readRailMode, writeActiveBoardId, writeListTucked, writeRailMode, type RailMode } from "./viewPreferences";
@@ -309,18 +311,13 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
   }, [policy, session]);
 
   useEffect(() => {
-    const flush = () => session.flushSnapshotSave(true);
     const onVisibility = () => {
-      if (document.visibilityState === "hidden") session.flushSnapshotSave();
+      if (document.visibilityState === "hidden") void session.flushSnapshotSave();
     };
     const onWidgetUpdate = (event: Event) => session.applyWidgetUpdate((event as CustomEvent<unknown>).detail);
-    window.addEventListener("pagehide", flush);
-    window.addEventListener("beforeunload", flush);
     document.addEventListener("visibilitychange", onVisibility);
     window.addEventListener(widgetUpdateEvent, onWidgetUpdate);
     return () => {
-      window.removeEventListener("pagehide", flush);
-      window.removeEventListener("beforeunload", flush);
       document.removeEventListener("visibilitychange", onVisibility);
       window.removeEventListener(widgetUpdateEvent, onWidgetUpdate);
     };
@@ -351,7 +348,10 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
   useEffect(() => {
     drafts.noteChange({ workspaceId: activeWorkspaceId, text: composerText, modelId: activeModel, attachments: [...draftAttachments] });
   }, [activeModel, activeWorkspaceId, composerText, draftAttachments, drafts, drafts.loadCounter]);
-  useEffect(() => drafts.listenForPageExit(window), [drafts]);
+  useEffect(
+    () => listenForPageExit(window, { flushDraft: () => drafts.flush(), flushSnapshot: () => session.flushSnapshotSave(true) }, hostAdapter),
+    [drafts, session],
+  );
   useEffect(() => () => drafts.dispose(), [drafts]);
 
   // Replies a closed page left pending or streaming would otherwise hold the composer for good.

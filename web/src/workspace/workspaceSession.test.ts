@@ -63,6 +63,24 @@ describe("debounced snapshot save", () => {
     expect(store.saves).toHaveLength(1);
   });
 
+  it("settles a flush on exit once its exit save has, without the debounced save", async () => {
+    const { session, store } = settledSession();
+    let commit!: () => void;
+    store.answerExitSaves(() => new Promise<void>((resolve) => (commit = resolve)));
+    session.setItems((items) => [...items, boardItem("typed-before-closing")]);
+    let settled = false;
+    const flushed = session.flushSnapshotSave(true).then(() => (settled = true));
+    expect(store.port.saveOnExit).toHaveBeenCalledTimes(1);
+    expect(store.port.save).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(settled).toBe(false);
+    commit();
+    await flushed;
+    expect(store.saves.at(-1)?.items.map((item) => item.id)).toContain("typed-before-closing");
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(store.port.save).not.toHaveBeenCalled();
+  });
+
   it("flushes a waiting change when it disconnects", () => {
     const { session, store } = settledSession();
     const disconnect = session.connect();

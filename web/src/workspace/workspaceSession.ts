@@ -26,8 +26,8 @@ export const snapshotSaveDelayMs = 700;
 /** The store side of the session: the policy's main store through the facade. */
 export interface SnapshotPort {
   save(snapshot: BoardSnapshot): Promise<SaveResult>;
-  /** The save of a page that is closing: issued at once, its end never awaited. */
-  saveOnExit(snapshot: BoardSnapshot): void;
+  /** The save of a page that is closing: issued at once; settles once written or failed. */
+  saveOnExit(snapshot: BoardSnapshot): Promise<void>;
   subscribe(listener: (snapshot: BoardSnapshot) => void): () => void;
   updateTurnLifecycle(turnId: string, lifecycle: TurnLifecycle): Promise<void>;
 }
@@ -65,8 +65,9 @@ export interface WorkspaceSession {
   /** True while a change waits for its save. */
   savePending(): boolean;
   /** Saves at once when a change waits for its save; otherwise does nothing. A page that is
-   *  closing (`leavingPage`) saves through the port's exit save, which a closing page can finish. */
-  flushSnapshotSave(leavingPage?: boolean): void;
+   *  closing (`leavingPage`) saves through the port's exit save, which a closing page can finish.
+   *  Settles once the save has been written or has failed; it never rejects. */
+  flushSnapshotSave(leavingPage?: boolean): Promise<void>;
   /** Subscribes to other windows' snapshots; returns the disconnection (which flushes). */
   connect(): () => void;
 }
@@ -162,16 +163,16 @@ export function createWorkspaceSession(options: WorkspaceSessionOptions): Worksp
   const setItems = (next: BoardItem[] | ((items: BoardItem[]) => BoardItem[])) =>
     update((current) => ({ items: typeof next === "function" ? next(current.items) : next }));
 
-  const flushSnapshotSave = (leavingPage = false) => {
+  const flushSnapshotSave = async (leavingPage = false): Promise<void> => {
     if (!pending) return;
     pending = false;
     cancelTimer();
     if (!leavingPage) {
-      void save(latestSnapshot());
+      await save(latestSnapshot());
       return;
     }
     try {
-      port.saveOnExit({ ...latestSnapshot(), version: 0 });
+      await port.saveOnExit({ ...latestSnapshot(), version: 0 });
     } catch (error) {
       reportSaveError(error);
     }
@@ -207,7 +208,7 @@ export function createWorkspaceSession(options: WorkspaceSessionOptions): Worksp
     connect() {
       const unsubscribe = port.subscribe(applyExternal);
       return () => {
-        flushSnapshotSave();
+        void flushSnapshotSave();
         unsubscribe();
         cancelTimer();
       };

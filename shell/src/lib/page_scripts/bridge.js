@@ -21,8 +21,28 @@
       }
     );
   }
+  // The page's step before its window closes (its last writes); the shell awaits it, for a while.
+  var closeStep = null;
+  function onClose(step) {
+    if (typeof step !== "function") throw new TypeError("onClose takes a function");
+    closeStep = step;
+    return function () {
+      if (closeStep === step) closeStep = null;
+    };
+  }
+  function runCloseStep() {
+    var step = closeStep;
+    if (!step) return Promise.resolve(null);
+    return Promise.resolve()
+      .then(function () {
+        return step();
+      })
+      .then(function () {
+        return true;
+      });
+  }
   Object.defineProperty(window, "__VEYRA_HOST__", {
-    value: Object.freeze({ invoke: invoke }),
+    value: Object.freeze({ invoke: invoke, onClose: onClose, runCloseStep: runCloseStep }),
     writable: false,
     configurable: false,
     enumerable: false

@@ -98,6 +98,66 @@ gboolean silence_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpoin
 
 }  // namespace
 
+// The window's side of the close: the page is asked through a call the shell makes into its own
+// page, never through a message the page could send unasked.
+class MainWindow::PageCloseSteps : public CloseSteps {
+  public:
+    explicit PageCloseSteps(MainWindow& window) : window_(window) {}
+
+    bool ask_page_to_save(std::function<void()> answered) override {
+        WebKitWebView* view = window_.view_;
+        const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
+        if (!uri || !is_own_origin_address(uri)) return false;
+        auto* pending = new std::function<void()>(std::move(answered));
+        webkit_web_view_call_async_javascript_function(
+            view, page_save_call.data(), static_cast<gssize>(page_save_call.size()), nullptr,
+            nullptr, nullptr, window_.close_cancellable_.get(), on_page_saved, pending);
+        return true;
+    }
+
+    void start_timer(std::chrono::milliseconds delay, std::function<void()> fired) override {
+        cancel_timer();
+        auto* timer = new Timer{&window_, std::move(fired)};
+        window_.close_timer_ =
+            g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), on_timer,
+                               timer, [](gpointer data) { delete static_cast<Timer*>(data); });
+    }
+
+    void cancel_timer() override {
+        if (window_.close_timer_ != 0) g_source_remove(window_.close_timer_);
+        window_.close_timer_ = 0;
+    }
+
+    void close_window() override {
+        if (window_.window_) gtk_widget_destroy(window_.window_);
+    }
+
+  private:
+    struct Timer {
+        MainWindow* window;
+        std::function<void()> fired;
+    };
+
+    static gboolean on_timer(gpointer data) {
+        auto* timer = static_cast<Timer*>(data);
+        timer->window->close_timer_ = 0;
+        timer->fired();
+        return G_SOURCE_REMOVE;
+    }
+
+    // A page that answered, failed or crashed has settled its writes either way.
+    static void on_page_saved(GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::function<void()>> answered(static_cast<std::function<void()>*>(data));
+        GError* raw_error = nullptr;
+        GObjectPtr<JSCValue> value(webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(source), result, &raw_error));
+        GErrorPtr error(raw_error);
+        (*answered)();
+    }
+
+    MainWindow& window_;
+};
+
 struct MainWindow::Private {
     static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                                WebKitScriptMessageReply* reply, gpointer data) {
@@ -171,16 +231,24 @@ struct MainWindow::Private {
         g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view_wanted), data);
     }
 
-    // The session closes its browsing context when it ends: the window goes, and the program ends.
+    // A driver closing its browsing context closes the window as its close box does; once it
+    // has gone, the program ends.
     static void on_automation_close(WebKitWebView*, gpointer data) {
         auto* self = static_cast<MainWindow*>(data);
-        if (self->window_) gtk_widget_destroy(self->window_);
+        if (self->window_) gtk_window_close(GTK_WINDOW(self->window_));
+    }
+
+    static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+        auto* self = static_cast<MainWindow*>(data);
+        return self->close_->request_close() == CloseDecision::wait ? TRUE : FALSE;
     }
 
     static void on_destroy(GtkWidget*, gpointer data) {
         auto* self = static_cast<MainWindow*>(data);
         self->window_ = nullptr;
         self->view_ = nullptr;
+        g_cancellable_cancel(self->close_cancellable_.get());
+        self->close_steps_->cancel_timer();
     }
 };
 
@@ -196,7 +264,12 @@ std::expected<void, std::string> init_toolkit() {
 std::string website_data_directory() { return user_directory(g_get_user_data_dir()); }
 
 MainWindow::MainWindow(const ApplicationContext& context, HostServices& host, WindowOptions options)
-    : context_(context), options_(std::move(options)), commands_(host) {}
+    : context_(context),
+      options_(std::move(options)),
+      commands_(host),
+      close_cancellable_(g_cancellable_new()),
+      close_steps_(std::make_unique<PageCloseSteps>(*this)),
+      close_(std::make_unique<CloseSequence>(*close_steps_)) {}
 
 // Per-user storage that outlives restarts, the shell's own scheme, and trust in the service's
 // built-in certificate for its host only.
@@ -299,6 +372,7 @@ std::expected<void, std::string> MainWindow::create_window(GtkWidget* view_widge
                                                             32 * 4, nullptr, nullptr));
         gtk_window_set_icon(window, icon.get());
     }
+    g_signal_connect(window_, "delete-event", G_CALLBACK(Private::on_delete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(Private::on_destroy), this);
     gtk_container_add(GTK_CONTAINER(window_), view_widget);
     if (cfg.visible) {
@@ -325,6 +399,8 @@ std::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::open(
 }
 
 MainWindow::~MainWindow() {
+    g_cancellable_cancel(close_cancellable_.get());
+    close_steps_->cancel_timer();
     if (content_manager_) g_signal_handlers_disconnect_by_data(content_manager_.get(), this);
     if (web_context_) g_signal_handlers_disconnect_by_data(web_context_.get(), this);
     if (window_) {

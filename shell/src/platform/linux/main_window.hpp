@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../lib/app_context.hpp"
+#include "../../lib/close_sequence.hpp"
 #include "../../lib/commands.hpp"
 #include "../../lib/host_services.hpp"
 #include "gobject_ptr.hpp"
@@ -45,6 +46,7 @@ class MainWindow {
 
   private:
     struct Private;
+    class PageCloseSteps;
     MainWindow(const ApplicationContext& context, HostServices& host, WindowOptions options);
     void create_web_context();
     void create_content_manager();
@@ -59,6 +61,11 @@ class MainWindow {
     GObjectPtr<GTlsCertificate> client_certificate_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
+    // The close waits for the page's save; the sequence goes before the steps it calls.
+    GObjectPtr<GCancellable> close_cancellable_;
+    guint close_timer_ = 0;
+    std::unique_ptr<CloseSteps> close_steps_;
+    std::unique_ptr<CloseSequence> close_;
 };
 
 }  // namespace veyra::shell::platform
