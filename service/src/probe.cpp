@@ -114,9 +114,10 @@ net::awaitable<JsonAnswer> testConnection(ServiceState& state, std::string_view 
     if (answer.status != 200)
         co_return testFailed(http::status::bad_gateway,
                              errorForStatus(*info, answer.status).reason);
-    auto summary = summariseCompletion(answer.body);
-    if (!summary || !summary->hasChoice)
-        co_return testFailed(http::status::bad_gateway, texts::unreadable(info->label));
+    auto summary = summariseAnswer(answer.body);
+    if (!summary)
+        co_return testFailed(http::status::bad_gateway,
+                             errorForFailure(*info, summary.error()).reason);
     // The upstream's own model name only when it is plainly one: some echo the key there.
     std::vector<std::string_view> heldKeys{key->second.key.view()};
     for (auto& [id, envKey] : state.envKeys) heldKeys.push_back(envKey.view());

@@ -212,6 +212,36 @@ std::optional<CompletionSummary> summariseCompletion(std::string_view body) {
     return summary;
 }
 
+std::expected<CompletionSummary, Failure> summariseAnswer(std::string_view body) {
+    if (auto summary = summariseCompletion(body)) {
+        if (!summary->hasChoice) return std::unexpected(Failure::unreadable);
+        return *summary;
+    }
+    UpstreamStreamParser parser;
+    CompletionSummary summary;
+    bool ended = false;
+    // The blank line after the body ends a last event that came without one.
+    for (std::string_view piece : {body, std::string_view("\n\n")}) {
+        for (auto& item : parser.feed(piece)) {
+            if (auto* delta = std::get_if<UpstreamDelta>(&item)) {
+                summary.text += delta->text;
+            } else if (auto* problem = std::get_if<UpstreamProblem>(&item)) {
+                return std::unexpected(problem->failure);
+            } else {
+                ended = true;
+                break;
+            }
+        }
+        if (ended) break;
+    }
+    summary.text += parser.finish();
+    summary.model = parser.servedModel();
+    summary.usage = parser.usage();
+    summary.hasChoice = parser.finished() || !summary.text.empty();
+    if (!summary.hasChoice) return std::unexpected(Failure::unreadable);
+    return summary;
+}
+
 std::optional<std::vector<std::string>> parseModelList(std::string_view body, std::size_t limit) {
     json list = json::parse(body, nullptr, false);
     if (list.is_discarded() || !list.is_object()) return std::nullopt;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,10 @@ struct CompletionSummary {
     Usage usage;
 };
 std::optional<CompletionSummary> summariseCompletion(std::string_view body);
+
+// The answer to a request for one whole completion, which some upstreams stream all the same: a
+// body that is not a JSON object is read as a whole stream. Fails without a choice to show.
+std::expected<CompletionSummary, Failure> summariseAnswer(std::string_view body);
 
 // Model ids of an OpenAI-compatible model list ({"data":[{"id":...}]}), at most `limit`.
 std::optional<std::vector<std::string>> parseModelList(std::string_view body, std::size_t limit);

@@ -421,7 +421,10 @@ net::awaitable<void> session(tcp::socket socket) {
     }
     // Some upstreams echo the key they were given in the model field.
     if (authorization.find("echo") != std::string::npos) served = authorization.substr(7);
-    if (scenario == "plain-json" || (body.is_object() && body.value("stream", false) == false)) {
+    // And some stream their answer though asked for one whole completion.
+    bool streamsAnyway = authorization.find("streams-anyway") != std::string::npos;
+    if (scenario == "plain-json" ||
+        (!streamsAnyway && body.is_object() && body.value("stream", false) == false)) {
         co_await writeJson(socket, 200, completionJson(served));
         co_return;
     }

@@ -356,6 +356,10 @@ TEST_F(Service, ConnectionTestAnswersOkOrAReason) {
     EXPECT_EQ(passed.status, 200u);
     EXPECT_EQ(passed.json(), json::parse(R"({"ok":true,"model":"fake-qwen/deepseek-v4-flash"})"));
     EXPECT_EQ(fakeStats(stack.fakePort)["lastBody"]["stream"], false);
+    auto streamed = httpsRequest(stack.servicePort, "POST", "/api/chat?test=eden",
+                                 {{"origin", kOrigin}, {"x-veyra-key-eden", "sk-streams-anyway"}});
+    EXPECT_EQ(streamed.status, 200u) << streamed.body;
+    EXPECT_EQ(streamed.json(), json::parse(R"({"ok":true,"model":"fake-qwen/deepseek-v4-flash"})"));
 
     struct Case {
         std::string target;

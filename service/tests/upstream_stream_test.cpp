@@ -171,6 +171,53 @@ TEST(Completions, GiveTheirTextModelAndUsage) {
     EXPECT_EQ(parts->text, "ab");
 }
 
+// What the connection test makes of the answer to a request that asked for no stream.
+struct AnswerCase {
+    std::string name;
+    std::string body;
+    std::optional<Failure> failure;
+    std::string text;
+    std::string model;
+};
+
+class Answers : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(Answers, AreReadAsACompletionOrAWholeStream) {
+    auto& c = GetParam();
+    auto summary = summariseAnswer(c.body);
+    if (c.failure) {
+        ASSERT_FALSE(summary) << summary->text;
+        EXPECT_EQ(summary.error(), *c.failure);
+        return;
+    }
+    ASSERT_TRUE(summary) << static_cast<int>(summary.error());
+    EXPECT_EQ(summary->text, c.text);
+    EXPECT_EQ(summary->model, c.model);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Answers,
+    ::testing::Values(
+        AnswerCase{"completion", R"({"model":"m","choices":[{"message":{"content":"ok"}}]})",
+                   std::nullopt, "ok", "m"},
+        AnswerCase{"completion_without_choice", R"({"model":"m","choices":[]})",
+                   Failure::unreadable, "", ""},
+        AnswerCase{"stream", chunk("o") + chunk("k") + "data: [DONE]\n\n", std::nullopt, "ok",
+                   "m-1"},
+        AnswerCase{"stream_ending_without_blank_line",
+                   R"(data: {"model":"m-1","choices":[{"delta":{},"finish_reason":"stop"}]})",
+                   std::nullopt, "", "m-1"},
+        AnswerCase{"stream_with_text_after_done", chunk("ok") + "data: [DONE]\n\n" + chunk("!"),
+                   std::nullopt, "ok", "m-1"},
+        AnswerCase{"stream_of_only_done", "data: [DONE]\n\n", Failure::unreadable, "", ""},
+        AnswerCase{"stream_with_provider_error",
+                   chunk("o") + R"(data: {"error":{"message":"overloaded"}})"
+                                "\n\n",
+                   Failure::providerError, "", ""},
+        AnswerCase{"broken_stream", "data: {\"choices\": [ oops\n\n", Failure::unreadable, "", ""},
+        AnswerCase{"neither", "<html>busy</html>", Failure::unreadable, "", ""}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(ReplyEvents, CarryTheFieldsThePageReads) {
     DoneInfo done{"served", "eden", "req-1", "caller-supplied", {12, std::nullopt, 0.25}};
     auto text = doneEvent(done);

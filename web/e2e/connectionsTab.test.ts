@@ -5,7 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { localQuery, serviceQuery, type ConnectionsFixtureWindow } from "./fixtures/connections/connectionsFixtureApi";
 import { watchPageFaults, type PageFaults } from "./support/browser";
 import { connectionServiceBuilt, startConnectionService, type RunningService } from "./support/connectionService";
-import { seriousViolations, setTheme, tabTo } from "./support/pageChecks";
+import { seriousViolations, setTheme, settleAnimations, tabTo } from "./support/pageChecks";
 import { useTestSession } from "./support/testSession";
 
 const built = connectionServiceBuilt();
@@ -192,6 +192,51 @@ describe.skipIf(!built)("the connections tab against the real connection service
       for (const key of ["k123", "reject-me"]) expect(kept).not.toContain(key);
       expect(faults.errors).toEqual([]);
       expect(await faults.violations()).toEqual([]);
+      await page.close();
+    });
+  });
+
+  describe("with the keys held by the service", () => {
+    const startHolding = async (key: string) => {
+      const service = await startConnectionService({ allowOrigins: [session.origin], extraArgs: ["--credential-source", "server-env"], env: { VEYRA_KEY_EDEN: key } });
+      services.push(service);
+      return service;
+    };
+
+    it("offers no key entry, and a failed check heads the panel as not connected", async () => {
+      const service = await startHolding("reject-me");
+      const { page, faults } = await open(service, false);
+      const panel = page.getByRole("region", { name: "Eden AI connection setup" });
+      await panel.getByRole("heading", { name: "Eden AI is connected" }).waitFor();
+      await waitForCardStatus(page, "Eden AI", "Connected");
+      await panel.getByText("Managed connection").waitFor();
+      expect(await panel.getByRole("button", { name: "Add key" }).count()).toBe(0);
+      expect(await panel.locator("input").count()).toBe(0);
+      expect(await panel.textContent()).not.toContain("Held only in memory");
+
+      await tabTo(page, "Test connection");
+      await page.keyboard.press("Enter");
+      await waitForCardStatus(page, "Eden AI", "Check failed");
+      await panel.getByRole("heading", { name: "Connect Eden AI" }).waitFor();
+      expect(await panel.getByRole("alert").textContent()).toMatch(/^Eden AI .*\.$/);
+      expect((await fakeStats(service)).lastAuthorization).toBe("Bearer reject-me");
+      for (const theme of ["light", "dark"] as const) {
+        await setTheme(page, theme);
+        await settleAnimations(page);
+        expect(await seriousViolations(page)).toEqual([]);
+      }
+      expect(faults.errors).toEqual([]);
+      expect(await faults.violations()).toEqual([]);
+      await page.close();
+    });
+
+    it("passes the check of an upstream that streams its answer", async () => {
+      const { page } = await open(await startHolding("sk-streams-anyway"), false);
+      await waitForCardStatus(page, "Eden AI", "Connected");
+      await tabTo(page, "Test connection");
+      await page.keyboard.press("Enter");
+      await page.getByText("Verified with fake-qwen/deepseek-v4-flash").waitFor();
+      await waitForCardStatus(page, "Eden AI", "Connected");
       await page.close();
     });
   });

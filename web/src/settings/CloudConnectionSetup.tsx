@@ -1,9 +1,8 @@
 import { KeyRound } from "lucide-react";
 import type { ConnectionProbeState } from "../connections/catalogueProbe";
-import { productDisplayName } from "../lib/productName";
 import type { Upstream } from "../records/modelCatalog";
 import { ExternalLinkPill } from "./ExternalLinkPill";
-import { connectionCopy, type ConnectionTestState } from "./connectionStatus";
+import { cloudConnected, cloudSetupLead, connectionCopy, type ConnectionTestState } from "./connectionStatus";
 import { PanelHeading } from "./PanelHeading";
 import { hairlineBorderClass, monoCapsLabelClass, PillButton, ProviderKeyField, StatusIndicator } from "./metroControls";
 
@@ -32,18 +31,14 @@ export function CloudConnectionSetup({
   onClose: () => void;
 }) {
   const { label } = upstream;
-  const connected = probe === "server-keyed" || test.kind === "passed";
+  const connected = cloudConnected(probe, test);
   const testing = test.kind === "testing";
   const connectLabel = testing ? "Testing connection" : connected ? "Test again" : "Connect";
   return (
     <div className="grid gap-6 md:grid-cols-[minmax(0,1fr)_minmax(0,16rem)]">
       <div className="flex flex-col gap-5">
         <PanelHeading kicker="CLOUD CONNECTION" title={connected ? `${label} is connected` : `Connect ${label}`} label={label} onClose={onClose} />
-        <p className="text-body text-ink-secondary">
-          {connected
-            ? `${productDisplayName} reached ${label} successfully. You can keep this connection alongside every other one.`
-            : `Add your own key and ${productDisplayName} will verify it directly with ${label}. The test uses a tiny synthetic request—never a conversation.`}
-        </p>
+        <p className="text-body text-ink-secondary">{cloudSetupLead(label, connected, canSupplyKey)}</p>
         <div className={`flex flex-col gap-3 rounded-card border ${hairlineBorderClass} p-4`}>
           {canSupplyKey ? (
             <>

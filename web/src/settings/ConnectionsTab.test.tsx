@@ -129,6 +129,26 @@ describe("the connections tab in the doctor edition", { timeout: 20_000 }, () =>
     expect(within(edenCard()).getByText("Check failed")).toBeTruthy();
   });
 
+  it("offers no key entry when the service holds the keys, and heads a failed check as not connected", async () => {
+    probeBody = () => ({ credentials: { source: "server-env", connections: { eden: true } } });
+    answerFor = () => new Response('{"ok":false,"reason":"Eden AI did not accept the key."}', { status: 502 });
+    mount(desktopDoctorCapabilityProfile);
+    await settle();
+    const panel = screen.getByRole("region", { name: "Eden AI connection setup" });
+    expect(within(panel).getByRole("heading", { name: "Eden AI is connected" })).toBeTruthy();
+    expect(within(panel).getByText("Managed connection")).toBeTruthy();
+    expect(within(panel).queryByRole("button", { name: "Add key" })).toBeNull();
+    expect(panel.textContent).not.toContain("Held only in memory");
+
+    fireEvent.click(within(panel).getByRole("button", { name: "Test connection" }));
+    await settle();
+    expect(calls.find((call) => call.url.endsWith("/api/chat?test=eden"))?.headers).not.toHaveProperty("x-veyra-key-eden");
+    expect(screen.getByRole("alert").textContent).toBe("Eden AI did not accept the key.");
+    expect(within(panel).getByRole("heading", { name: "Connect Eden AI" })).toBeTruthy();
+    expect(within(edenCard()).getByText("Check failed")).toBeTruthy();
+    expect(screen.getByText("0 CONNECTED · 1 AVAILABLE")).toBeTruthy();
+  });
+
   it("says the host is offline after a refresh that cannot reach the service, even after a passed test", async () => {
     answerFor = () => new Response('{"ok":true}');
     mount(desktopDoctorCapabilityProfile);

@@ -22,6 +22,7 @@ import {
   connectionStatus,
   idleTest,
   initialSelectedConnection,
+  keyEntryOffered,
   modelsRoutedThrough,
   type ConnectionTestState,
   type LocalRuntimeAction,
@@ -43,7 +44,7 @@ export function ConnectionsTab() {
   const catalog = useConnectionCatalog();
   const { connectionIds, offeredModels, probe, snapshot, selecting, selectionError, refresh, selectLocalModel, clearSelectionError } = catalog;
   const reduced = usePrefersReducedMotion();
-  const canSupplyKey = profile.inference.credentialSource === "caller-supplied";
+  const canSupplyKey = keyEntryOffered(profile.inference.credentialSource, snapshot);
 
   // Tab state starts again whenever the connection list or the local selection's connection changes.
   const resetKey = `${connectionIds.join(" ")}|${snapshot.localSelection?.connection ?? ""}`;

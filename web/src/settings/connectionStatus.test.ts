@@ -3,10 +3,13 @@ import { initialCatalogueSnapshot, type CatalogueSnapshot, type ConnectionProbeS
 import { modelCatalog } from "../records/modelCatalog";
 import {
   cardModelCount,
+  cloudConnected,
   cloudConnectionStatus,
+  cloudSetupLead,
   connectionCounter,
   formatBytes,
   initialSelectedConnection,
+  keyEntryOffered,
   localConnectionStatus,
   localModelDetail,
   modelsRoutedThrough,
@@ -30,6 +33,8 @@ describe("cloudConnectionStatus", () => {
     ["your-key-held", passed, "ok", "Connected"],
     ["awaiting-your-key", passed, "ok", "Connected"],
     ["server-keyed", idle, "ok", "Connected"],
+    ["server-keyed", passed, "ok", "Connected"],
+    ["server-keyed", failed, "error", "Check failed"],
     ["your-key-held", failed, "error", "Check failed"],
     ["your-key-held", idle, "warn", "Key added"],
     ["awaiting-your-key", idle, "warn", "Not connected"],
@@ -38,6 +43,41 @@ describe("cloudConnectionStatus", () => {
     [undefined, idle, "warn", "Not connected"],
   ])("probe %s with test %o reads %s %s", (probe, test, tone, label) => {
     expect(cloudConnectionStatus(probe, test)).toEqual({ tone, label });
+  });
+});
+
+describe("the cloud set-up panel", () => {
+  // The heading follows the newest check: a failed one outranks the service's own key.
+  it.each<[ConnectionProbeState | undefined, ConnectionTestState, boolean]>([
+    ["server-keyed", idle, true],
+    ["server-keyed", testing, true],
+    ["server-keyed", failed, false],
+    ["your-key-held", passed, true],
+    ["your-key-held", failed, false],
+    ["your-key-held", idle, false],
+    ["no-credentials", idle, false],
+  ])("probe %s with test %o is connected: %s", (probe, test, connected) => {
+    expect(cloudConnected(probe, test)).toBe(connected);
+  });
+
+  it.each<[string, string | undefined, boolean]>([
+    ["caller-supplied", undefined, true],
+    ["caller-supplied", "caller-supplied", true],
+    ["caller-supplied", "server-env", false],
+    ["server-env", "caller-supplied", false],
+    ["server-env", undefined, false],
+  ])("a profile of %s with a service of %s offers key entry: %s", (profileSource, serviceSource, offered) => {
+    const snapshot: CatalogueSnapshot = { ...initialCatalogueSnapshot, ...(serviceSource ? { reachable: true, credentialSource: serviceSource } : {}) };
+    expect(keyEntryOffered(profileSource, snapshot)).toBe(offered);
+  });
+
+  it.each([
+    [true, true, "Veyra One reached Eden AI successfully. You can keep this connection alongside every other one."],
+    [true, false, "Veyra One reached Eden AI successfully. You can keep this connection alongside every other one."],
+    [false, true, "Add your own key and Veyra One will verify it directly with Eden AI. The test uses a tiny synthetic request—never a conversation."],
+    [false, false, "Eden AI keys are held by the connection service, not by Veyra One. The test uses a tiny synthetic request—never a conversation."],
+  ])("connected %s with key entry %s leads with %s", (connected, keyEntry, lead) => {
+    expect(cloudSetupLead("Eden AI", connected, keyEntry)).toBe(lead);
   });
 });
 

@@ -33,16 +33,40 @@ export const runtimeBadges: Readonly<Record<RuntimeState, ConnectionStatus>> = {
 };
 
 /**
+ * Whether a cloud upstream counts as connected. A failed check outranks the service's own key:
+ * the probe only says that a key is held, the check says whether the provider takes it.
+ */
+export function cloudConnected(probe: ConnectionProbeState | undefined, test: ConnectionTestState): boolean {
+  return test.kind === "passed" || (probe === "server-keyed" && test.kind !== "failed");
+}
+
+/**
  * A cloud upstream's status, first match wins. A probe that cannot reach the service ranks
  * above a test that passed earlier: the host being offline is the newer truth.
  */
 export function cloudConnectionStatus(probe: ConnectionProbeState | undefined, test: ConnectionTestState): ConnectionStatus {
   if (test.kind === "testing" || probe === "checking") return checkingStatus;
   if (probe === "unreachable") return { tone: "error", label: "Host offline" };
-  if (test.kind === "passed" || probe === "server-keyed") return { tone: "ok", label: "Connected" };
   if (test.kind === "failed") return { tone: "error", label: "Check failed" };
+  if (cloudConnected(probe, test)) return { tone: "ok", label: "Connected" };
   if (probe === "your-key-held") return { tone: "warn", label: "Key added" };
   return { tone: "warn", label: "Not connected" };
+}
+
+/**
+ * Whether the clinician may type a key: the profile must allow it, and a service that reports
+ * holding the keys itself ignores any the page sends. Before the service answers, the profile decides.
+ */
+export function keyEntryOffered(profileSource: string, snapshot: CatalogueSnapshot): boolean {
+  if (profileSource !== "caller-supplied") return false;
+  return snapshot.credentialSource === undefined || snapshot.credentialSource === "caller-supplied";
+}
+
+export function cloudSetupLead(label: string, connected: boolean, keyEntry: boolean): string {
+  if (connected) return `${productDisplayName} reached ${label} successfully. You can keep this connection alongside every other one.`;
+  const test = "The test uses a tiny synthetic request—never a conversation.";
+  if (keyEntry) return `Add your own key and ${productDisplayName} will verify it directly with ${label}. ${test}`;
+  return `${label} keys are held by the connection service, not by ${productDisplayName}. ${test}`;
 }
 
 export function localConnectionStatus(probe: ConnectionProbeState | undefined, runtime: RuntimeStatus | undefined): ConnectionStatus {
