@@ -81,6 +81,8 @@ export interface ItemCardProps {
   onSaveToLibrary?: (entry: SavedMessageEntry) => void;
   onEvidenceOpen?: (sourceId: string, locatorId: string) => void;
   onRetryMessage?: (turnId: string) => void;
+  /** Opens Settings on the connections tab, where a fault about the clinician's key is mended. */
+  onOpenConnectionSettings?: () => void;
   onEditTurn?: (turnId: string, text: string) => void;
   onRegenerateTurn?: (turnId: string) => void;
   onToolDecision?: (turnId: string, decision: "approve" | "cancel") => void;

@@ -3,7 +3,7 @@ import type { ConnectionProbeState } from "../connections/catalogueProbe";
 import { productDisplayName } from "../lib/productName";
 import type { Upstream } from "../records/modelCatalog";
 import { ExternalLinkPill } from "./ExternalLinkPill";
-import { connectionCopy, type ConnectionTestState } from "./connectionStatus";
+import { connectionCopy, serviceUnreachableLead, type ConnectionTestState } from "./connectionStatus";
 import { PanelHeading } from "./PanelHeading";
 import { hairlineBorderClass, monoCapsLabelClass, PillButton, ProviderKeyField, StatusIndicator } from "./metroControls";
 
@@ -32,7 +32,9 @@ export function CloudConnectionSetup({
   onClose: () => void;
 }) {
   const { label } = upstream;
-  const connected = probe === "server-keyed" || test.kind === "passed";
+  // Without the service nothing is known to work, whatever an earlier test said.
+  const unreachable = probe === "unreachable";
+  const connected = !unreachable && (probe === "server-keyed" || test.kind === "passed");
   const testing = test.kind === "testing";
   const connectLabel = testing ? "Testing connection" : connected ? "Test again" : "Connect";
   return (
@@ -40,9 +42,11 @@ export function CloudConnectionSetup({
       <div className="flex flex-col gap-5">
         <PanelHeading kicker="CLOUD CONNECTION" title={connected ? `${label} is connected` : `Connect ${label}`} label={label} onClose={onClose} />
         <p className="text-body text-ink-secondary">
-          {connected
-            ? `${productDisplayName} reached ${label} successfully. You can keep this connection alongside every other one.`
-            : `Add your own key and ${productDisplayName} will verify it directly with ${label}. The test uses a tiny synthetic request—never a conversation.`}
+          {unreachable
+            ? serviceUnreachableLead
+            : connected
+              ? `${productDisplayName} reached ${label} successfully. You can keep this connection alongside every other one.`
+              : `Add your own key and ${productDisplayName} will verify it directly with ${label}. The test uses a tiny synthetic request—never a conversation.`}
         </p>
         <div className={`flex flex-col gap-3 rounded-card border ${hairlineBorderClass} p-4`}>
           {canSupplyKey ? (
@@ -71,7 +75,7 @@ export function CloudConnectionSetup({
             </PillButton>
           ) : null}
           {testing ? <StatusIndicator state="unknown">{`Contacting ${label}`}</StatusIndicator> : null}
-          {test.kind === "passed" ? <StatusIndicator state="ok">{`Verified with ${test.model ?? "a model"}`}</StatusIndicator> : null}
+          {connected && test.kind === "passed" ? <StatusIndicator state="ok">{`Verified with ${test.model ?? "a model"}`}</StatusIndicator> : null}
         </div>
         {test.kind === "failed" ? (
           <p role="alert" className="text-body text-semantic-ink-danger">

@@ -45,6 +45,9 @@ export function cloudConnectionStatus(probe: ConnectionProbeState | undefined, t
   return { tone: "warn", label: "Not connected" };
 }
 
+/** What a cloud panel says while the connection service cannot be reached, and how to start it. */
+export const serviceUnreachableLead = `${productDisplayName} cannot reach its connection service, so no connection can be checked. Start it on this computer with make run, then press Refresh.`;
+
 export function localConnectionStatus(probe: ConnectionProbeState | undefined, runtime: RuntimeStatus | undefined): ConnectionStatus {
   if (probe === "checking") return checkingStatus;
   return runtime ? runtimeBadges[runtime.state] : desktopHostNeededStatus;

@@ -3,6 +3,7 @@
 // keeps its notice so old failures do not pile up down the thread.
 import type { BoardItem } from "../records/boardItem";
 import { finiteSequence, recordTime } from "./conversationText/conversationOrder";
+import { endedReplyFault } from "../records/conversationItem";
 import {
   hasToolRun,
   isBlank,
@@ -43,7 +44,7 @@ function foldableFault(item: BoardItem): { parent: string; fault: ConversationSe
   const turnId = turnIdOf(item);
   const parent = item.parentTurnId;
   if (typeof parent !== "string" || parent === "" || parent === turnId) return null;
-  return { parent, fault: { status, reason: item.generation?.reason, retryTurnId: turnId } };
+  return { parent, fault: endedReplyFault(status, item.generation, turnId) };
 }
 
 export function foldSendFaults(

@@ -382,6 +382,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   // Stable callbacks for the cards.
   const { session } = controller;
   const storeFor = controller.storeFor;
+  const { openConnectionSettings } = useStableCallbacks({ openConnectionSettings: () => controller.openSettings() });
   const cardCallbacks = useMemo<LaneCardCallbacks>(
     () => ({
       onRetryMessage: (turnId) =>
@@ -397,10 +398,11 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
         ),
       onMentionChange: (query, itemId) => setMention({ query, itemId }),
       onSaveToLibrary: (entry) => void saveToLibrary(storeFor(entry.sourceWorkspaceId), entry),
+      onOpenConnectionSettings: openConnectionSettings,
       onClick: (event: MouseEvent<HTMLElement>) => event.stopPropagation(),
       onDoubleClick: (event: MouseEvent<HTMLElement>) => event.stopPropagation(),
     }),
-    [session, storeFor],
+    [session, storeFor, openConnectionSettings],
   );
 
   const activeConversation = controller.activeConversation;
