@@ -30,7 +30,8 @@ web: deps
 cert:
 	@bash scripts/make-cert.sh "$(SERVICE_DIR)"
 
-shell: web
+# The loopback certificate the shell trusts is made before the shell is built; a clinic's is given.
+shell: web $(if $(filter $(SERVICE_DIR)/cert.pem,$(SERVICE_CERT)),cert)
 	cmake -S shell -B $(BUILD)/shell -DCMAKE_BUILD_TYPE=Release -DVEYRA_SERVICE_CERT="$(SERVICE_CERT)" \
 	  -DVEYRA_SERVICE_ORIGIN="$(VEYRA_SERVICE_ORIGIN)" -DVEYRA_CLIENT_CERT="$(CLIENT_CERT)" \
 	  -DVEYRA_CLIENT_KEY="$(CLIENT_KEY)" -DVEYRA_SERVICE_BUILD_DIR="$(BUILD)/service" >/dev/null

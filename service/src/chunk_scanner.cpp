@@ -64,7 +64,8 @@ class Scanner {
                 seenUsage = true;
                 return literal("null");
             }
-            if (key == "error") return false;
+            // Groq's usage comes inside its extension, and the extension only twice a stream.
+            if (key == "error" || key == "x_groq") return false;
             return skipValue(2);
         });
     }

@@ -78,7 +78,7 @@ std::string unusableKeyReason(const UpstreamInfo& upstream, KeyState state) {
                                       : texts::malformedKey(upstream.label);
 }
 
-std::expected<RouteChoice, std::string> chooseRoute(
+std::expected<RouteChoice, ReplyError> chooseRoute(
     const CatalogModel& model, CredentialSource source,
     const std::map<std::string, KeyEntry, std::less<>>& keys,
     const std::optional<LocalSelection>& selection, bool mlxSupported) {
@@ -121,9 +121,15 @@ std::expected<RouteChoice, std::string> chooseRoute(
         if (!labels.empty()) labels += " or ";
         labels += info->label;
     }
-    if (unusable != nullptr) return std::unexpected(unusableKeyReason(*unusable, unusableState));
-    return std::unexpected(source == CredentialSource::serverEnv ? texts::needServerKey(labels)
-                                                                 : texts::needKey(labels));
+    if (unusable != nullptr)
+        return std::unexpected(ReplyError{ErrorKind::refused,
+                                          unusableKeyReason(*unusable, unusableState),
+                                          faultCodes::keyMalformed});
+    if (source == CredentialSource::serverEnv)
+        return std::unexpected(ReplyError{ErrorKind::refused, texts::needServerKey(labels),
+                                          faultCodes::serverKeyNeeded});
+    return std::unexpected(
+        ReplyError{ErrorKind::refused, texts::needKey(labels), faultCodes::keyNeeded});
 }
 
 }  // namespace veyra::service

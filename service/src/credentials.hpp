@@ -10,6 +10,7 @@
 
 #include "catalogue.hpp"
 #include "config.hpp"
+#include "upstream_errors.hpp"
 
 namespace veyra::service {
 
@@ -67,7 +68,8 @@ struct RouteChoice {
     std::string credentialSource;
 };
 
-std::expected<RouteChoice, std::string> chooseRoute(
+// A refusal is the reply's error: no key for any route, or a key that cannot be used.
+std::expected<RouteChoice, ReplyError> chooseRoute(
     const CatalogModel& model, CredentialSource source,
     const std::map<std::string, KeyEntry, std::less<>>& keys,
     const std::optional<LocalSelection>& selection, bool mlxSupported);

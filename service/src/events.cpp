@@ -136,6 +136,10 @@ std::string errorEvent(const ReplyError& error) {
     appendJsonString(payload, errorKindName(error.kind));
     payload += ",\"reason\":";
     appendJsonString(payload, error.reason);
+    if (!error.code.empty()) {
+        payload += ",\"code\":";
+        appendJsonString(payload, error.code);
+    }
     payload += "}";
     return frame("error", payload);
 }

@@ -149,10 +149,10 @@ class Pump {
     }
 
     net::awaitable<void> run(const ChatRequest& request,
-                             std::expected<RouteChoice, std::string>& route) {
+                             std::expected<RouteChoice, ReplyError>& route) {
         if (!route) {
             // A named value: g++ 12 destroys a braced temporary in a co_await argument twice.
-            ReplyError refusal{ErrorKind::refused, route.error()};
+            ReplyError refusal = route.error();
             co_await fail(refusal);
             co_return;
         }
@@ -447,7 +447,7 @@ class Pump {
 
 net::awaitable<void> streamReply(ClientStream& client, ServiceState& state,
                                  const ChatRequest& request,
-                                 std::expected<RouteChoice, std::string> route,
+                                 std::expected<RouteChoice, ReplyError> route,
                                  const std::optional<std::string>& allowOrigin,
                                  RequestRecord& record) {
     auto executor = co_await net::this_coro::executor;

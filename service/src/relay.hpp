@@ -16,7 +16,7 @@ namespace veyra::service {
 // Answers with an event stream and leaves the connection closed.
 net::awaitable<void> streamReply(ClientStream& client, ServiceState& state,
                                  const ChatRequest& request,
-                                 std::expected<RouteChoice, std::string> route,
+                                 std::expected<RouteChoice, ReplyError> route,
                                  const std::optional<std::string>& allowOrigin,
                                  RequestRecord& record);
 

@@ -28,7 +28,7 @@ ReplyError errorForStatus(const UpstreamInfo& upstream, unsigned status) {
             return {ErrorKind::badRequest,
                     local ? texts::localModelMissing(label) : texts::modelMissing(label)};
         case 401:
-            return {ErrorKind::refused, texts::keyRejected(label)};
+            return {ErrorKind::refused, texts::keyRejected(label), faultCodes::keyRejected};
         case 402:
             return {ErrorKind::refused, texts::noCredit(label)};
         case 403:

@@ -12,9 +12,19 @@ enum class ErrorKind { refused, rateLimited, badRequest, failed };
 
 std::string_view errorKindName(ErrorKind kind);
 
+// Sent beside the reason of an answer about the clinician's keys, so the page can offer what
+// mends it without reading the sentence.
+namespace faultCodes {
+inline constexpr std::string_view keyNeeded = "key-needed";
+inline constexpr std::string_view serverKeyNeeded = "server-key-needed";
+inline constexpr std::string_view keyRejected = "key-rejected";
+inline constexpr std::string_view keyMalformed = "key-malformed";
+}  // namespace faultCodes
+
 struct ReplyError {
     ErrorKind kind;
     std::string reason;
+    std::string_view code = {};  // one of faultCodes, or empty
 };
 
 enum class Failure {

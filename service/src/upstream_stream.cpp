@@ -32,12 +32,20 @@ std::optional<double> cost(const json& usage) {
     return std::nullopt;
 }
 
-void takeUsage(const json& chunk, Usage& usage) {
-    auto it = chunk.find("usage");
-    if (it == chunk.end() || !it->is_object()) return;
+void takeUsageObject(const json& holder, Usage& usage) {
+    auto it = holder.find("usage");
+    if (it == holder.end() || !it->is_object()) return;
     if (auto n = tokenCount(it->value("prompt_tokens", json()))) usage.inputTokens = n;
     if (auto n = tokenCount(it->value("completion_tokens", json()))) usage.outputTokens = n;
     if (auto c = cost(*it)) usage.costUsd = c;
+}
+
+// Groq reports a stream's usage only under its "x_groq" extension; the chunk's own usage, where
+// both come, is read last and wins.
+void takeUsage(const json& chunk, Usage& usage) {
+    if (auto groq = chunk.find("x_groq"); groq != chunk.end() && groq->is_object())
+        takeUsageObject(*groq, usage);
+    takeUsageObject(chunk, usage);
 }
 
 // Content as a list of parts: the text parts are the reply; reasoning and others are not.

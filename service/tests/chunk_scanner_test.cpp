@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         ScanCase{"usage_object", R"({"choices":[],"usage":{"prompt_tokens":1}})", false},
         ScanCase{"error", R"({"error":{"message":"x"}})", false},
+        ScanCase{"groq_extension", R"({"choices":[],"x_groq":{"id":"r"}})", false},
         ScanCase{"content_parts", R"({"choices":[{"delta":{"content":[]}}]})", false},
         ScanCase{"repeated_content", R"({"choices":[{"delta":{"content":"a","content":"b"}}]})",
                  false},

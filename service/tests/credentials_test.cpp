@@ -68,8 +68,9 @@ struct RouteCase {
     std::string model;
     Headers headers;
     std::optional<LocalSelection> selection;
-    std::string upstream;  // empty: refused
-    std::string detail;    // the upstream model, or the refusal
+    std::string upstream;   // empty: refused
+    std::string detail;     // the upstream model, or the refusal
+    std::string code = {};  // the refusal's marker
 };
 
 void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
@@ -83,62 +84,72 @@ TEST_P(Routes, FollowTheCatalogueAndTheKeysHeld) {
                              c.selection, false);
     if (c.upstream.empty()) {
         ASSERT_FALSE(route);
-        EXPECT_EQ(route.error(), c.detail);
+        EXPECT_EQ(route.error().kind, ErrorKind::refused);
+        EXPECT_EQ(route.error().reason, c.detail);
+        EXPECT_EQ(route.error().code, c.code);
         return;
     }
-    ASSERT_TRUE(route) << route.error();
+    ASSERT_TRUE(route) << route.error().reason;
     EXPECT_EQ(route->upstream->id, c.upstream);
     EXPECT_EQ(route->model, c.detail);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Routes,
-    ::testing::Values(
-        RouteCase{"first_route_with_key",
-                  "seek_eu_lite",
-                  {{"x-veyra-key-eden", "k"}, {"x-veyra-key-deepseek", "k"}},
-                  {},
-                  "eden",
-                  "qwen/deepseek-v4-flash"},
-        RouteCase{"second_route_when_first_has_none",
-                  "seek_eu_lite",
-                  {{"x-veyra-key-deepseek", "k"}},
-                  {},
-                  "deepseek",
-                  "deepseek-chat"},
-        RouteCase{"key_of_another_model_is_not_used",
-                  "gemini_eu",
-                  {{"x-veyra-key-openai", "k"}},
-                  {},
-                  "",
-                  texts::needKey("Eden AI")},
-        RouteCase{
-            "every_route_named", "openai_chat", {}, {}, "", texts::needKey("OpenAI or OpenRouter")},
-        RouteCase{"malformed_key_said_so",
-                  "gemini_eu",
-                  {{"x-veyra-key-eden", "a b"}},
-                  {},
-                  "",
-                  texts::malformedKey("Eden AI")},
-        RouteCase{"overlong_key_said_so",
-                  "gemini_eu",
-                  {{"x-veyra-key-eden", std::string(513, 'k')}},
-                  {},
-                  "",
-                  texts::keyTooLong("Eden AI")},
-        RouteCase{"local_skips_mlx_here", "local_chat", {}, {}, "ollama", "gpt-oss:20b"},
-        RouteCase{"local_selection_wins",
-                  "local_chat",
-                  {},
-                  LocalSelection{"lmstudio", "qwen3-8b"},
-                  "lmstudio",
-                  "qwen3-8b"},
-        RouteCase{"selection_ignored_for_cloud",
-                  "gemini_eu",
-                  {{"x-veyra-key-eden", "k"}},
-                  LocalSelection{"ollama", "x"},
-                  "eden",
-                  "vertex/gemini-3.5-flash"}),
+    ::testing::Values(RouteCase{"first_route_with_key",
+                                "seek_eu_lite",
+                                {{"x-veyra-key-eden", "k"}, {"x-veyra-key-deepseek", "k"}},
+                                {},
+                                "eden",
+                                "qwen/deepseek-v4-flash"},
+                      RouteCase{"second_route_when_first_has_none",
+                                "seek_eu_lite",
+                                {{"x-veyra-key-deepseek", "k"}},
+                                {},
+                                "deepseek",
+                                "deepseek-chat"},
+                      RouteCase{"key_of_another_model_is_not_used",
+                                "gemini_eu",
+                                {{"x-veyra-key-openai", "k"}},
+                                {},
+                                "",
+                                texts::needKey("Eden AI"),
+                                "key-needed"},
+                      RouteCase{"every_route_named",
+                                "openai_chat",
+                                {},
+                                {},
+                                "",
+                                texts::needKey("OpenAI or OpenRouter"),
+                                "key-needed"},
+                      RouteCase{"malformed_key_said_so",
+                                "gemini_eu",
+                                {{"x-veyra-key-eden", "a b"}},
+                                {},
+                                "",
+                                texts::malformedKey("Eden AI"),
+                                "key-malformed"},
+                      RouteCase{"overlong_key_said_so",
+                                "gemini_eu",
+                                {{"x-veyra-key-eden", std::string(513, 'k')}},
+                                {},
+                                "",
+                                texts::keyTooLong("Eden AI"),
+                                "key-malformed"},
+                      RouteCase{
+                          "local_skips_mlx_here", "local_chat", {}, {}, "ollama", "gpt-oss:20b"},
+                      RouteCase{"local_selection_wins",
+                                "local_chat",
+                                {},
+                                LocalSelection{"lmstudio", "qwen3-8b"},
+                                "lmstudio",
+                                "qwen3-8b"},
+                      RouteCase{"selection_ignored_for_cloud",
+                                "gemini_eu",
+                                {{"x-veyra-key-eden", "k"}},
+                                LocalSelection{"ollama", "x"},
+                                "eden",
+                                "vertex/gemini-3.5-flash"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Routes, ReportTheCredentialSource) {
@@ -153,7 +164,8 @@ TEST(Routes, ReportTheCredentialSource) {
             ->credentialSource,
         "local-config");
     auto none = chooseRoute(*findModel("gemini_eu"), CredentialSource::serverEnv, {}, {}, false);
-    EXPECT_EQ(none.error(), texts::needServerKey("Eden AI"));
+    EXPECT_EQ(none.error().reason, texts::needServerKey("Eden AI"));
+    EXPECT_EQ(none.error().code, "server-key-needed");
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ struct EndCase {
     std::string kind;
     std::string reasonPart;
     std::string textBefore;
+    std::string code = {};  // the marker beside the reason
 };
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.scenario; }
@@ -92,6 +93,7 @@ TEST_P(UpstreamEnd, EndsInTheRightEvent) {
     EXPECT_EQ(last.data["kind"], c.kind);
     auto reason = last.data.value("reason", "");
     EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << reason;
+    EXPECT_EQ(last.data.value("code", ""), c.code);
     EXPECT_EQ(reason.find(kKey), std::string::npos)
         << "the upstream's echo of the key reached the page";
     EXPECT_EQ(deltaText(result), c.textBefore);
@@ -100,7 +102,8 @@ TEST_P(UpstreamEnd, EndsInTheRightEvent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UpstreamEnd,
-    ::testing::Values(EndCase{"status:401", "refused", "did not accept the key", ""},
+    ::testing::Values(EndCase{"status:401", "refused", "did not accept the key", "",
+                              "key-rejected"},
                       EndCase{"status:429", "rate-limited", "limiting requests", ""},
                       EndCase{"status:400", "bad-request", "could not accept this request", ""},
                       EndCase{"status:500", "failed", "HTTP 500", ""},
@@ -285,6 +288,7 @@ TEST_F(Service, MissingKeyIsRefusedWithoutCallingTheUpstream) {
     EXPECT_EQ(result.events[0].data["kind"], "refused");
     EXPECT_EQ(result.events[0].data["reason"],
               "Add your Eden AI key in Settings → Connections to use this model.");
+    EXPECT_EQ(result.events[0].data["code"], "key-needed");
     EXPECT_EQ(fakeStats(stack.fakePort)["chatRequests"], 0);
     // The service must still be up after refusing, again and again.
     for (int i = 0; i < 3; ++i) {

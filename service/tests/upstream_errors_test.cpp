@@ -8,6 +8,7 @@ namespace {
 struct StatusCase {
     unsigned status;
     ErrorKind kind;
+    std::string_view code = {};
 };
 
 void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.status; }
@@ -19,18 +20,24 @@ TEST_P(UpstreamStatus, MapsToAnErrorKind) {
     EXPECT_EQ(errorKindName(error.kind), errorKindName(GetParam().kind));
     EXPECT_NE(error.reason.find("Eden AI"), std::string::npos);
     EXPECT_TRUE(error.reason.ends_with("."));
+    EXPECT_EQ(error.code, GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UpstreamStatus,
-    ::testing::Values(StatusCase{401, ErrorKind::refused}, StatusCase{402, ErrorKind::refused},
-                      StatusCase{403, ErrorKind::refused}, StatusCase{429, ErrorKind::rateLimited},
+    ::testing::Values(StatusCase{401, ErrorKind::refused, faultCodes::keyRejected},
+                      StatusCase{402, ErrorKind::refused}, StatusCase{403, ErrorKind::refused},
+                      StatusCase{429, ErrorKind::rateLimited},
                       StatusCase{400, ErrorKind::badRequest},
                       StatusCase{404, ErrorKind::badRequest},
                       StatusCase{413, ErrorKind::badRequest},
                       StatusCase{422, ErrorKind::badRequest}, StatusCase{408, ErrorKind::failed},
                       StatusCase{500, ErrorKind::failed}, StatusCase{503, ErrorKind::failed},
                       StatusCase{302, ErrorKind::failed}));
+
+TEST(UpstreamStatus, LocalRuntimeRefusalIsNoKeyAnswer) {
+    EXPECT_EQ(errorForStatus(*findUpstream("ollama"), 401).code, "");
+}
 
 TEST(UpstreamFailures, LocalRuntimeNotRunningIsRecognisable) {
     // The page recognises this phrase and tells the clinician to start the model.

@@ -135,6 +135,27 @@ TEST(UpstreamChunks, KeepFirstModelAndFinalUsage) {
     EXPECT_DOUBLE_EQ(parser.usage().costUsd.value_or(-1), 0.5);
 }
 
+// Groq puts the usage of a stream only under "x_groq" of its last chunk, beside the finish.
+TEST(UpstreamChunks, ReadGroqUsageOfTheLastChunk) {
+    UpstreamStreamParser parser;
+    parser.feed(
+        R"(data: {"id":"c1","model":"llama-3.3-70b","choices":[{"index":0,"delta":{"content":"Hi"},"finish_reason":null}],"x_groq":{"id":"req_1"}})"
+        "\n\n");
+    auto items = parser.feed(
+        R"(data: {"id":"c1","model":"llama-3.3-70b","choices":[{"index":0,"delta":{},"finish_reason":"stop"}],"x_groq":{"id":"req_1","usage":{"queue_time":0.01,"prompt_tokens":21,"completion_tokens":2,"total_tokens":23}}})"
+        "\n\n");
+    EXPECT_TRUE(items.empty());
+    EXPECT_TRUE(parser.finished());
+    EXPECT_EQ(parser.usage().inputTokens, 21);
+    EXPECT_EQ(parser.usage().outputTokens, 2);
+    // A usage of the chunk itself, where both come, is the one billed.
+    parser.feed(
+        R"(data: {"choices":[],"usage":{"prompt_tokens":30,"completion_tokens":4},"x_groq":{"usage":{"prompt_tokens":21,"completion_tokens":2}}})"
+        "\n\n");
+    EXPECT_EQ(parser.usage().inputTokens, 30);
+    EXPECT_EQ(parser.usage().outputTokens, 4);
+}
+
 TEST(UpstreamChunks, DropUsageNumbersThatAreNotCounts) {
     UpstreamStreamParser parser;
     parser.feed(
@@ -233,6 +254,10 @@ TEST(ReplyEvents, CarryTheFieldsThePageReads) {
 
     EXPECT_EQ(errorEvent({ErrorKind::rateLimited, "Wait."}),
               "event: error\ndata: {\"kind\":\"rate-limited\",\"reason\":\"Wait.\"}\n\n");
+    // The marker of a key answer rides beside the sentence.
+    EXPECT_EQ(errorEvent({ErrorKind::refused, "Add it.", faultCodes::keyNeeded}),
+              "event: error\ndata: {\"kind\":\"refused\",\"reason\":\"Add it.\","
+              "\"code\":\"key-needed\"}\n\n");
     // Text with a newline or invalid UTF-8 stays one data line.
     auto delta = deltaEvent("a\nb\xff");
     EXPECT_EQ(delta.find('\n', 0), std::string("event: delta").size());

@@ -246,9 +246,10 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
 
     afterAll(() => closeWindowThenService(windows(), service));
 
-    it("takes a key in Settings by keyboard, answers with it, and keeps it out of storage and logs", async () => {
+    it("asks for a key on the first message, takes it in Settings opened from there by keyboard, answers with it, and keeps it out of storage and logs", async () => {
       const consoleLines = await window.watchConsole();
-      await window.press(",", true);
+      const unanswered = await sendAndWaitForReply(window, "Any allergies on file?", showing(workspaceView.texts.needKey), 1);
+      await window.pressButton(workspaceView.buttons.openConnections, workspaceView.message(lastMessage(unanswered)?.id ?? ""));
       await window.waitFor(workspaceView.settings);
       await window.tabTo(workspaceView.buttons.addKey);
       await window.press("Enter");

@@ -48,6 +48,8 @@ export const workspaceView = {
     showList: "Show the conversation list",
     tuckList: "Tuck the conversation list away",
     addKey: "Add key",
+    /** The key of a notice about the clinician's provider key. */
+    openConnections: "Open Settings → Connections",
   },
   texts: {
     /** What a reply stopped by the clinician says. */
@@ -55,6 +57,8 @@ export const workspaceView = {
     /** What a message the upstream failed to answer says, and the key that sends it again. */
     failed: "Failed to send",
     tryAgain: "Try again",
+    /** What a message sent before any key is held says, in the connection service's words. */
+    needKey: "Add your Eden AI key in Settings → Connections to use this model.",
     /** What the cloud connection's card says once its key has passed the test. */
     connected: "Connected",
   },

@@ -83,6 +83,8 @@ export interface ItemCardProps {
   onEvidenceOpen?: (sourceId: string, locatorId: string) => void;
   /** "Try again" may be refused; the card then says why. */
   onRetryMessage?: (turnId: string) => RetryResult | void;
+  /** Opens Settings on the connections tab, where a fault about the clinician's key is mended. */
+  onOpenConnectionSettings?: () => void;
   onEditTurn?: (turnId: string, text: string) => void;
   onRegenerateTurn?: (turnId: string) => void;
   onToolDecision?: (turnId: string, decision: "approve" | "cancel") => void;

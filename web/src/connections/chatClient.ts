@@ -1,5 +1,6 @@
 // One chat request to the connection service, driven to a single outcome.
 import type { ChatRequest } from "../records/chatTypes";
+import type { ReplyFaultCode } from "../records/turn";
 import { failureMessage, streamChat, type ReplyDoneEvent, type StreamChatOptions } from "./replyStream";
 
 export type { ChatMessage, ChatRequest, ChatRole, Redaction } from "../records/chatTypes";
@@ -7,8 +8,8 @@ export type { ChatMessage, ChatRequest, ChatRole, Redaction } from "../records/c
 export type ChatOutcomeStatus = "complete" | "refused" | "failed" | "stopped";
 
 export type ChatOutcome =
-  | { status: "complete"; text: string; done: ReplyDoneEvent; reason?: undefined }
-  | { status: "refused" | "failed" | "stopped"; text: string; reason: string; done?: undefined };
+  | { status: "complete"; text: string; done: ReplyDoneEvent; reason?: undefined; faultCode?: undefined }
+  | { status: "refused" | "failed" | "stopped"; text: string; reason: string; faultCode?: ReplyFaultCode; done?: undefined };
 
 export const stoppedReason = "Stopped by user";
 export const streamEndedReason = "Stream ended before completion";
@@ -29,7 +30,8 @@ export async function requestChatReply(request: ChatRequest, options: RequestCha
       } else if (event.type === "done") {
         return { status: "complete", text, done: event };
       } else {
-        return { status: event.kind === "refused" ? "refused" : "failed", text, reason: event.reason };
+        const status = event.kind === "refused" ? "refused" : "failed";
+        return event.code ? { status, text, reason: event.reason, faultCode: event.code } : { status, text, reason: event.reason };
       }
     }
   } catch (error) {

@@ -5,6 +5,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { CapabilityProvider } from "../editions/CapabilityProvider";
 import { desktopDoctorCapabilityProfile } from "../records/capabilityProfiles";
 import { ExperienceProvider } from "../editions/ExperienceProvider";
+import { requestChatReply } from "./chatClient";
+import type { FetchLike } from "./chatTransport";
 import { ConnectionCatalogProvider, useConnectionCatalog } from "./connectionCatalog";
 import { activatePersona, savePersona } from "../personas/personaStore";
 import { newPersonaRecord } from "../personas/persona";
@@ -96,6 +98,17 @@ describe("ConnectionCatalogProvider", () => {
     expect(result.current.probe).toEqual({ eden: "checking" });
     await answerProbe(before + 1, json(probeBody(true)));
     expect(result.current.probe).toEqual({ eden: "your-key-held" });
+  });
+
+  it("probes again when a send finds no service, and not when the service answers", async () => {
+    const { result } = renderHook(() => useConnectionCatalog(), { wrapper });
+    await answerProbe(0, json(probeBody(true)));
+    const send = (fetchImpl: FetchLike) => requestChatReply({ messages: [], modelId: "gemini_eu", requestId: "req-1" }, { fetchImpl, endpoint: "https://127.0.0.1:8443/api/chat" });
+    await act(async () => void (await send(async () => new Response("", { status: 500 }))));
+    expect(probeCalls()).toHaveLength(1);
+    await act(async () => void (await send(async () => Promise.reject(new TypeError("Load failed")))));
+    await answerProbe(1, json({}, 500));
+    expect(result.current.probe).toEqual({ eden: "unreachable" });
   });
 
   it("resolves an aborted refresh with null", async () => {

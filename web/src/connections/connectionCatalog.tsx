@@ -1,4 +1,5 @@
-// The connection catalogue provider: probes the service at mount, on an experience change and on window focus.
+// The connection catalogue provider: probes the service at mount, on an experience change, on window focus
+// and after a send that could not reach it.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useCapabilityProfile } from "../editions/CapabilityProvider";
 import { useExperience } from "../editions/ExperienceProvider";
@@ -17,6 +18,7 @@ import {
 } from "./catalogueProbe";
 import type { UpstreamId } from "../records/modelCatalog";
 import { ConnectionCatalogContext, type ConnectionCatalog } from "./connectionCatalogContext";
+import { onServiceUnreachable } from "./serviceReach";
 import { activePersona } from "../personas/persona";
 import { usePersonas } from "../personas/personaStore";
 
@@ -89,6 +91,9 @@ export function ConnectionCatalogProvider({ children }: { children?: ReactNode }
     window.addEventListener("focus", onFocus);
     return () => window.removeEventListener("focus", onFocus);
   }, []);
+
+  // A send that found no service makes the cards say so at once, not after the next focus.
+  useEffect(() => onServiceUnreachable(() => void refreshRef.current()), []);
 
   const selectLocalModel = useCallback(async (connection: UpstreamId, model: string): Promise<boolean> => {
     if (!runtimeListsModel(snapshotRef.current, connection, model)) {

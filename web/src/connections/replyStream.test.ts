@@ -93,6 +93,10 @@ describe("decoding one event block", () => {
     ["a refusal", 'event: error\ndata: {"kind":"refused","reason":"Not allowed."}', { type: "error", kind: "refused", reason: "Not allowed." }],
     ["an unlisted error kind", 'event: error\ndata: {"kind":"exploded","reason":"Upstream fell over."}', { type: "error", kind: "failed", reason: "Upstream fell over." }],
     ["an error without reason", 'event: error\ndata: {"kind":"rate-limited"}', { type: "error", kind: "rate-limited", reason: "Unspecified error" }],
+    ["a key answer with its marker", 'event: error\ndata: {"kind":"refused","reason":"Add a key.","code":"server-key-needed"}', { type: "error", kind: "refused", reason: "Add a key.", code: "server-key-needed" }],
+    ["an unknown marker", 'event: error\ndata: {"kind":"refused","reason":"Add a key.","code":"key-lost"}', { type: "error", kind: "refused", reason: "Add a key." }],
+    // Only the page itself knows that it could not reach the service.
+    ["the client's own marker from the service", 'event: error\ndata: {"kind":"failed","reason":"x","code":"service-unreachable"}', { type: "error", kind: "failed", reason: "x" }],
     ["an error with a blank reason", 'event: error\ndata: {"kind":"bad-request","reason":"  "}', { type: "error", kind: "bad-request", reason: "Unspecified error" }],
   ])("%s", (_name, block, expected) => {
     expect(decodeReplyEvent(block)).toEqual(expected);
@@ -152,6 +156,11 @@ describe("requesting a reply", () => {
     ["an unterminated final event", serve(['event: delta\ndata: {"text":"Hi"}\n\n', "event: done\ndata: {}\n"]).fetchImpl, { status: "failed", text: "Hi", reason: "Stream ended before completion" }],
     ["an empty 2xx body", serve([]).fetchImpl, { status: "failed", text: "", reason: "Stream ended before completion" }],
     ["a refusal", serve(['event: delta\ndata: {"text":"I "}\n\nevent: error\ndata: {"kind":"refused","reason":"Declined by policy."}\n\n']).fetchImpl, { status: "refused", text: "I ", reason: "Declined by policy." }],
+    [
+      "a refusal about the key",
+      serve(['event: error\ndata: {"kind":"refused","reason":"Add your Eden AI key.","code":"key-needed"}\n\n']).fetchImpl,
+      { status: "refused", reason: "Add your Eden AI key.", faultCode: "key-needed" },
+    ],
     ["a rate-limit event", serve(['event: error\ndata: {"kind":"rate-limited","reason":"Slow down."}\n\n']).fetchImpl, { status: "failed", reason: "Slow down." }],
     ["an unlisted error kind", serve(['event: error\ndata: {"kind":"odd","reason":"Odd failure."}\n\n']).fetchImpl, { status: "failed", reason: "Odd failure." }],
     ["HTTP 429", serve([], { status: 429, statusText: "Too Many Requests" }).fetchImpl, { status: "failed", text: "", reason: "HTTP 429 Too Many Requests" }],
@@ -159,13 +168,13 @@ describe("requesting a reply", () => {
     ["HTTP 503", serve(hello, { status: 503, statusText: "Service Unavailable" }).fetchImpl, { status: "failed", text: "", reason: "HTTP 503 Service Unavailable" }],
     ["HTTP 502 without status text", serve([], { status: 502, statusText: "" }).fetchImpl, { status: "failed", reason: "HTTP 502" }],
     ["a 2xx without a body", failing(() => new Response(null, { status: 204, statusText: "No Content" })), { status: "failed", reason: "HTTP 204 No Content" }],
-    ["a request that fails", async () => Promise.reject(new TypeError("Failed to fetch")), { status: "failed", text: "", reason: "Failed to fetch" }],
-    ["a request that fails with a text", async () => Promise.reject("socket hang up"), { status: "failed", reason: "socket hang up" }],
-    ["a request that fails with a value without a text form", async () => Promise.reject(Object.create(null)), { status: "failed", text: "", reason: "The request failed without a message." }],
+    ["a request that fails", async () => Promise.reject(new TypeError("Failed to fetch")), { status: "failed", text: "", reason: "Failed to fetch", faultCode: "service-unreachable" }],
+    ["a request that fails with a text", async () => Promise.reject("socket hang up"), { status: "failed", reason: "socket hang up", faultCode: "service-unreachable" }],
+    ["a request that fails with a value without a text form", async () => Promise.reject(Object.create(null)), { status: "failed", text: "", reason: "The request failed without a message.", faultCode: "service-unreachable" }],
     [
       "a request that fails with an error whose message is not text",
       async () => Promise.reject(Object.assign(new Error("x"), { message: 42 })),
-      { status: "failed", reason: "The request failed without a message." },
+      { status: "failed", reason: "The request failed without a message.", faultCode: "service-unreachable" },
     ],
     [
       "a body that breaks off with a value without a text form",
@@ -184,6 +193,8 @@ describe("requesting a reply", () => {
     const outcome = await requestChatReply(request, { fetchImpl });
     expect(outcome).toMatchObject(expected);
     expect(outcome.status === "complete" ? outcome.reason : outcome.done).toBeUndefined();
+    // A marker only where the service sent one or no service answered.
+    if (!("faultCode" in expected)) expect(outcome.faultCode).toBeUndefined();
   });
 
   it("hands every piece and the text so far to onDelta", async () => {

@@ -1,9 +1,12 @@
 // The reply stream of the connection service: server-sent events decoded as the chunks arrive.
 import { isPlainObject } from "../lib/guards";
 import type { ChatRequest } from "../records/chatTypes";
+import { coerceOneOf } from "../records/coercion";
+import { replyFaultCodes, type ReplyFaultCode } from "../records/turn";
 import type { FetchLike } from "./chatTransport";
 import { modelById } from "../records/modelCatalog";
 import { providerKeyHeaders } from "./providerKeys";
+import { reportServiceUnreachable } from "./serviceReach";
 
 export const credentialSources = ["server-env", "caller-supplied", "local-config"] as const;
 export type CredentialSource = (typeof credentialSources)[number];
@@ -35,6 +38,8 @@ export interface ReplyErrorEvent {
   type: "error";
   kind: ReplyErrorKind;
   reason: string;
+  /** The service's marker of an answer about the keys, or the client's for a service out of reach. */
+  code?: ReplyFaultCode;
 }
 
 export type ReplyEvent = ReplyDeltaEvent | ReplyDoneEvent | ReplyErrorEvent;
@@ -109,11 +114,15 @@ export function decodeReplyEvent(block: string): ReplyEvent | null {
     }
     case "error": {
       const kind = payload.kind;
-      return {
+      const event: ReplyErrorEvent = {
         type: "error",
         kind: kind === "refused" || kind === "rate-limited" || kind === "bad-request" ? kind : "failed",
         reason: clipText(payload.reason, reasonLimit) || unspecifiedErrorReason,
       };
+      // Only the service's own markers: the page's marker for a service out of reach never comes from it.
+      const code = coerceOneOf(payload.code, replyFaultCodes);
+      if (code !== undefined && code !== "service-unreachable") event.code = code;
+      return event;
     }
     default:
       return null;
@@ -245,7 +254,9 @@ export async function* streamChat(request: ChatRequest, options: StreamChatOptio
     response = await raceAbort(Promise.resolve(sent), signal, discardBody);
   } catch (error) {
     if (signal?.aborted) throw error;
-    yield { type: "error", kind: "failed", reason: failureMessage(error) };
+    // No answer at all: nothing listens there, or the web view does not trust its certificate.
+    reportServiceUnreachable();
+    yield { type: "error", kind: "failed", reason: failureMessage(error), code: "service-unreachable" };
     return;
   }
 

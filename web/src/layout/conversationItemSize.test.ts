@@ -133,6 +133,15 @@ describe("auraRoom", () => {
   it.each([
     ["a failed reply", assistantMessage("a", "x", { generation: failed }), auraAllowance(1, false)],
     ["a fault folded onto the message", userMessage("u", "x", { conversationSendFault: { status: "refused", retryTurnId: "a" } }), auraAllowance(1, false)],
+    // Measured without a canvas, at 7.2 px a character.
+    [
+      "a fault in the service's sentence, with its Settings key",
+      userMessage("u", "x", {
+        conversationSendFault: { status: "refused", reason: "Add your Eden AI key in Settings → Connections to use this model.", faultCode: "key-needed", retryTurnId: "a" },
+      }),
+      auraAllowance(2, true),
+    ],
+    ["a service out of reach", assistantMessage("a", "", { generation: { ...failed, faultCode: "service-unreachable" } }), auraAllowance(2, false)],
     ["an older, suppressed fault", assistantMessage("a", "x", { generation: failed, conversationFaultSuppressed: true }), 0],
     ["a tool awaiting approval", assistantMessage("a", "x", { approval: {}, toolRun: { status: "approval-required" } }), auraAllowance(1, true)],
     ["an approval already given", assistantMessage("a", "x", { approval: {}, toolRun: { status: "running" } }), 0],

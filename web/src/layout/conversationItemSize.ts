@@ -5,8 +5,8 @@ import type { BoardItem } from "../records/boardItem";
 import type { InquiryAnswerBlock, InquiryBlock } from "../records/contentBlock";
 import { mediaOf } from "../records/mediaReference";
 import type { ConversationViewItem } from "../turns/turnProjection";
-import { auraAllowance } from "../ui/auraGeometry";
-import { markdownSource, showsStorageBadge } from "../cards/turn/turnDerivations";
+import { auraAllowance, auraHeadlineLines } from "../ui/auraGeometry";
+import { faultOf, faultWording, markdownSource, showsStorageBadge } from "../cards/turn/turnDerivations";
 import { assistantTextWidthCap, bubbleHeight, bubbleLineCount, bubblePaddingX, bubblePaddingY, bubbleWidth } from "../ui/bubbleGeometry";
 import { attachmentStackHeight, mediaFrame } from "../ui/mediaSizing";
 import { wrappedLineCount } from "../ui/textMetrics";
@@ -154,13 +154,13 @@ export function conversationItemHeight(item: ConversationViewItem, width: number
   return conversationTextHeight(item, width, view);
 }
 
-const faultStatuses: ReadonlySet<string> = new Set(["failed", "refused", "stopped"]);
-
 /** Room kept free under an item for its aura card (a fault, an approval or a question). */
 export function auraRoom(item: ConversationViewItem): number {
-  const status = item.generation?.status;
-  if (!item.conversationFaultSuppressed && (item.conversationSendFault !== undefined || (status !== undefined && faultStatuses.has(status)))) {
-    return auraAllowance(1, false);
+  const fault = faultOf(item);
+  if (fault) {
+    // A fault told in the service's own sentence can wrap, and may carry a key under it.
+    const wording = faultWording(fault);
+    return auraAllowance(auraHeadlineLines(wording.text), wording.opensConnections);
   }
   if (item.approval !== undefined && toolRunStatus(item) === "approval-required") return auraAllowance(1, true);
   const blocks = item.blocks ?? [];

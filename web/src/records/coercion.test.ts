@@ -146,6 +146,8 @@ describe("coerceGeneration", () => {
     { case: "a whole reply state", stored: { status: "failed", startedAt: "t0", completedAt: "t1", reason: " Upstream refused " }, read: { status: "failed", startedAt: "t0", completedAt: "t1", reason: "Upstream refused" } },
     { case: "a reason that is an object", stored: { status: "failed", startedAt: "t0", reason: { message: "boom" } }, read: { status: "failed", startedAt: "t0" } },
     { case: "times that are no texts", stored: { status: "stopped", startedAt: 4, completedAt: [], reason: 7 }, read: { status: "stopped", startedAt: "" } },
+    { case: "a known fault marker", stored: { status: "refused", startedAt: "t0", reason: "Add a key.", faultCode: "key-needed" }, read: { status: "refused", startedAt: "t0", reason: "Add a key.", faultCode: "key-needed" } },
+    { case: "a marker outside the set", stored: { status: "refused", startedAt: "t0", faultCode: "key-lost" }, read: { status: "refused", startedAt: "t0" } },
     { case: "a status outside the set", stored: { status: "exploded", startedAt: "t0" }, read: undefined },
     { case: "no object", stored: "complete", read: undefined },
   ])("$case", ({ stored, read }) => {

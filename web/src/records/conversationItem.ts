@@ -2,6 +2,7 @@
 // small readers of them that the turn view and the turn life cycle share. These fields exist only
 // on screen and are never written back into the item list.
 import type { BoardItem } from "./boardItem";
+import type { Generation, ReplyFaultCode } from "./turn";
 import { isPlainObject } from "../lib/guards";
 
 export type ProjectionKind = "media" | "tombstone" | "spoken" | "empty" | "tool";
@@ -19,11 +20,19 @@ export type SendFaultStatus = "failed" | "refused" | "stopped";
 export interface ConversationSendFault {
   status: SendFaultStatus;
   reason?: string;
+  faultCode?: ReplyFaultCode;
   retryTurnId: string;
 }
 
 /** What "Try again" did: refused, with the sentence the clinician reads, while it cannot run. */
 export type RetryResult = { ok: true } | { ok: false; reason: string };
+
+/** The fault an ended reply shows: its status, its reason and marker, and the turn to send again. */
+export function endedReplyFault(status: SendFaultStatus, generation: Generation | undefined, retryTurnId: string): ConversationSendFault {
+  const fault: ConversationSendFault = { status, reason: generation?.reason, retryTurnId };
+  if (generation?.faultCode !== undefined) fault.faultCode = generation.faultCode;
+  return fault;
+}
 
 export interface ConversationViewItem extends BoardItem {
   conversationProjection?: ConversationProjection;

@@ -46,6 +46,7 @@ const nearGeneration = fc.record(
     startedAt: anyJson,
     completedAt: anyJson,
     reason: anyJson,
+    faultCode: fc.oneof(fc.constantFrom("key-needed", "service-unreachable"), anyJson),
   },
   { requiredKeys: [] },
 );

@@ -10,14 +10,23 @@ export type GenerationStatus = (typeof generationStatuses)[number];
 export const authorRoles = ["patient", "assistant", "system"] as const;
 export type AuthorRole = (typeof authorRoles)[number];
 
+/**
+ * What a failed reply was about, beside its reason: the service marks its answers about the
+ * clinician's keys, and the chat client a service it could not reach. The notice picks its words
+ * and controls from the marker, never from the sentence.
+ */
+export const replyFaultCodes = ["key-needed", "server-key-needed", "key-rejected", "key-malformed", "service-unreachable"] as const;
+export type ReplyFaultCode = (typeof replyFaultCodes)[number];
+
 export interface Generation {
   status: GenerationStatus;
   startedAt: string;
   completedAt?: string;
   reason?: string;
+  faultCode?: ReplyFaultCode;
 }
 
-/** A reply state: a status of its set, and its times and reason as texts, whatever was stored. */
+/** A reply state: a status of its set, its times and reason as texts and a known marker, whatever was stored. */
 export function coerceGeneration(value: unknown): Generation | undefined {
   if (!isPlainObject(value)) return undefined;
   const status = coerceOneOf(value.status, generationStatuses);
@@ -30,6 +39,9 @@ export function coerceGeneration(value: unknown): Generation | undefined {
     if (text === undefined) delete generation[field];
     else generation[field] = text;
   }
+  const faultCode = coerceOneOf(value.faultCode, replyFaultCodes);
+  if (faultCode === undefined) delete generation.faultCode;
+  else generation.faultCode = faultCode;
   return generation as unknown as Generation;
 }
 

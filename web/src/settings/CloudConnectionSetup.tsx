@@ -2,7 +2,7 @@ import { KeyRound } from "lucide-react";
 import type { ConnectionProbeState } from "../connections/catalogueProbe";
 import type { Upstream } from "../records/modelCatalog";
 import { ExternalLinkPill } from "./ExternalLinkPill";
-import { cloudConnected, cloudSetupLead, connectionCopy, type ConnectionTestState } from "./connectionStatus";
+import { cloudConnected, cloudSetupLead, connectionCopy, serviceUnreachableLead, type ConnectionTestState } from "./connectionStatus";
 import { PanelHeading } from "./PanelHeading";
 import { hairlineBorderClass, monoCapsLabelClass, PillButton, ProviderKeyField, StatusIndicator } from "./metroControls";
 
@@ -31,14 +31,16 @@ export function CloudConnectionSetup({
   onClose: () => void;
 }) {
   const { label } = upstream;
-  const connected = cloudConnected(probe, test);
+  // Without the service nothing is known to work, whatever an earlier test said.
+  const unreachable = probe === "unreachable";
+  const connected = !unreachable && cloudConnected(probe, test);
   const testing = test.kind === "testing";
   const connectLabel = testing ? "Testing connection" : connected ? "Test again" : "Connect";
   return (
     <div className="grid gap-6 md:grid-cols-[minmax(0,1fr)_minmax(0,16rem)]">
       <div className="flex flex-col gap-5">
         <PanelHeading kicker="CLOUD CONNECTION" title={connected ? `${label} is connected` : `Connect ${label}`} label={label} onClose={onClose} />
-        <p className="text-body text-ink-secondary">{cloudSetupLead(label, connected, canSupplyKey)}</p>
+        <p className="text-body text-ink-secondary">{unreachable ? serviceUnreachableLead : cloudSetupLead(label, connected, canSupplyKey)}</p>
         <div className={`flex flex-col gap-3 rounded-card border ${hairlineBorderClass} p-4`}>
           {canSupplyKey ? (
             <>
@@ -66,7 +68,7 @@ export function CloudConnectionSetup({
             </PillButton>
           ) : null}
           {testing ? <StatusIndicator state="unknown">{`Contacting ${label}`}</StatusIndicator> : null}
-          {test.kind === "passed" ? <StatusIndicator state="ok">{`Verified with ${test.model ?? "a model"}`}</StatusIndicator> : null}
+          {connected && test.kind === "passed" ? <StatusIndicator state="ok">{`Verified with ${test.model ?? "a model"}`}</StatusIndicator> : null}
         </div>
         {test.kind === "failed" ? (
           <p role="alert" className="text-body text-semantic-ink-danger">

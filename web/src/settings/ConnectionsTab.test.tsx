@@ -8,6 +8,7 @@ import { setProviderKey } from "../connections/providerKeys";
 import { experienceStorageKey } from "../lib/storedKeys";
 import { consumerLocalCapabilityProfile, desktopDoctorCapabilityProfile, type CapabilityProfile } from "../records/capabilityProfiles";
 import { ConnectionsTab } from "./ConnectionsTab";
+import { serviceUnreachableLead } from "./connectionStatus";
 
 interface Call {
   url: string;
@@ -162,6 +163,11 @@ describe("the connections tab in the doctor edition", { timeout: 20_000 }, () =>
     fireEvent.click(screen.getByRole("button", { name: "Refresh" }));
     await settle();
     expect(within(edenCard()).getByText("Host offline")).toBeTruthy();
+    // The panel tells why and how to start the service, instead of sending the clinician after a key.
+    const panel = screen.getByRole("region", { name: "Eden AI connection setup" });
+    expect(within(panel).getByRole("heading", { name: "Connect Eden AI" })).toBeTruthy();
+    expect(within(panel).getByText(serviceUnreachableLead)).toBeTruthy();
+    expect(panel.textContent).not.toMatch(/reached Eden AI successfully|Add your own key|Verified with/);
   });
 });
 

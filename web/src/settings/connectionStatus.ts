@@ -69,6 +69,9 @@ export function cloudSetupLead(label: string, connected: boolean, keyEntry: bool
   return `${label} keys are held by the connection service, not by ${productDisplayName}. ${test}`;
 }
 
+/** What a cloud panel says while the connection service cannot be reached, and how to start it. */
+export const serviceUnreachableLead = `${productDisplayName} cannot reach its connection service, so no connection can be checked. Start it on this computer with make run, then press Refresh.`;
+
 export function localConnectionStatus(probe: ConnectionProbeState | undefined, runtime: RuntimeStatus | undefined): ConnectionStatus {
   if (probe === "checking") return checkingStatus;
   return runtime ? runtimeBadges[runtime.state] : desktopHostNeededStatus;

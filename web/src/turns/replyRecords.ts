@@ -46,9 +46,10 @@ export function buildAssistantTurn(input: AssistantTurnInput): Turn {
   };
 }
 
-export function endedGeneration(outcome: Pick<ChatOutcome, "status" | "reason">, startedAt: string, completedAt: string): Generation {
+export function endedGeneration(outcome: Pick<ChatOutcome, "status" | "reason" | "faultCode">, startedAt: string, completedAt: string): Generation {
   const generation: Generation = { status: outcome.status, startedAt, completedAt };
   if (outcome.reason !== undefined) generation.reason = outcome.reason;
+  if (outcome.faultCode !== undefined) generation.faultCode = outcome.faultCode;
   return generation;
 }
 

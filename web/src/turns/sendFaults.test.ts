@@ -48,6 +48,18 @@ describe("foldSendFaults", () => {
     ]);
   });
 
+  it("folds the marker of a reply that never reached the model with its fault", () => {
+    const generation = { status: "refused" as const, startedAt: "t0", reason: "Add your Eden AI key.", faultCode: "key-needed" as const };
+    const sources = [userTurn("u1", 1), reply("a1", "u1", 2, "refused", { generation })];
+    const folded = foldSendFaults(sources, viewsOf(sources), null);
+    expect(folded.find((view) => view.id === "u1")?.conversationSendFault).toEqual({
+      status: "refused",
+      reason: "Add your Eden AI key.",
+      faultCode: "key-needed",
+      retryTurnId: "a1",
+    });
+  });
+
   it("keeps the reply in place, silent, while its message still flies", () => {
     const sources = [userTurn("u1", 1), reply("a1", "u1", 2, "refused")];
     const folded = foldSendFaults(sources, viewsOf(sources), "u1");

@@ -4,6 +4,7 @@
 // again speaks through its newest reply: the faults of the replies before it go.
 import type { BoardItem } from "../records/boardItem";
 import { finiteSequence, recordTime } from "./conversationText/conversationOrder";
+import { endedReplyFault } from "../records/conversationItem";
 import {
   hasToolRun,
   isBlank,
@@ -60,7 +61,7 @@ function foldableFault(item: BoardItem): { parent: string; fault: ConversationSe
   if (hasToolRun(item) || !onlyTextBlocks(item)) return null;
   const parent = answeredTurnId(item);
   if (parent === null) return null;
-  return { parent, fault: { status, reason: item.generation?.reason, retryTurnId: turnIdOf(item) } };
+  return { parent, fault: endedReplyFault(status, item.generation, turnIdOf(item)) };
 }
 
 export function foldSendFaults(

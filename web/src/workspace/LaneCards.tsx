@@ -23,7 +23,10 @@ export interface LaneFlight {
   previousHeldReplyId: string | null;
 }
 
-export type LaneCardCallbacks = Pick<ItemCardProps, "onRetryMessage" | "onMentionChange" | "onSaveToLibrary" | "onClick" | "onDoubleClick">;
+export type LaneCardCallbacks = Pick<
+  ItemCardProps,
+  "onRetryMessage" | "onOpenConnectionSettings" | "onMentionChange" | "onSaveToLibrary" | "onClick" | "onDoubleClick"
+>;
 
 export interface LaneCardsProps {
   entries: readonly LayoutEntry[];

@@ -406,15 +406,17 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
 
   // Stable callbacks for the cards.
   const storeFor = controller.storeFor;
+  const { openConnectionSettings } = useStableCallbacks({ openConnectionSettings: () => controller.openSettings() });
   const cardCallbacks = useMemo<LaneCardCallbacks>(
     () => ({
       onRetryMessage: (turnId) => turns.retryTurn(turnId),
       onMentionChange: (query, itemId) => setMention({ query, itemId }),
       onSaveToLibrary: (entry) => void saveToLibrary(storeFor(entry.sourceWorkspaceId), entry),
+      onOpenConnectionSettings: openConnectionSettings,
       onClick: (event: MouseEvent<HTMLElement>) => event.stopPropagation(),
       onDoubleClick: (event: MouseEvent<HTMLElement>) => event.stopPropagation(),
     }),
-    [turns, storeFor],
+    [turns, storeFor, openConnectionSettings],
   );
 
   const activeConversation = controller.activeConversation;

@@ -36,6 +36,7 @@ import {
   markdownSource,
   messageText,
   noticeOf,
+  openConnectionSettingsLabel,
   receiptOf,
   replyState,
   savedMessageEntry,
@@ -124,6 +125,7 @@ export function ConversationTurnBody(props: ConversationTurnBodyProps) {
   const inSpatialFocus = props.spatialFocusRole !== undefined && props.spatialFocusPhase !== undefined && props.spatialFocusPhase !== "closed";
 
   const retry = props.onRetryMessage;
+  const openConnections = props.onOpenConnectionSettings;
   const decideTool = props.onToolDecision;
   const toolTurnId = item.conversationProjection?.parentTurnId || turnId;
   const changeKey = changeKeyOf(item, props.onEditTurn !== undefined, props.onRegenerateTurn !== undefined);
@@ -156,6 +158,13 @@ export function ConversationTurnBody(props: ConversationTurnBodyProps) {
         icon={<CircleAlert size={14} aria-hidden className="shrink-0" />}
         label={wording.label}
         onRetry={wording.retryable && retry ? () => retry(fault.retryTurnId) : undefined}
+        actions={
+          wording.opensConnections && openConnections ? (
+            <ReplyKey emphasis="primary" reducedMotion={reducedMotion} onPress={openConnections}>
+              {openConnectionSettingsLabel}
+            </ReplyKey>
+          ) : undefined
+        }
       >
         {wording.text}
       </ConversationAuraCard>

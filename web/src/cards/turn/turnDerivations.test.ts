@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import type { ContentBlock } from "../../records/contentBlock";
-import type { ConversationViewItem } from "../../records/conversationItem";
+import type { ConversationSendFault, ConversationViewItem } from "../../records/conversationItem";
 import type { Inquiry, QuestionAnswer } from "../../records/inquiryTypes";
+import type { ReplyFaultCode } from "../../records/turn";
 import {
   answerLines,
   changeKeyOf,
@@ -115,13 +116,30 @@ describe("noticeOf", () => {
 });
 
 describe("faultWording", () => {
-  it.each<[string, "failed" | "refused" | "stopped", string | undefined, string, string, boolean]>([
-    ["stopped", "stopped", undefined, "Reply stopped", "Stopped", false],
-    ["refused", "refused", undefined, "The model declined to answer", "Declined to answer", true],
-    ["failed", "failed", "timeout", "Message failed to send", "Failed to send", true],
-    ["local model down", "failed", "The local connection is not running", "Message failed to send", "Start this model in Settings → Connections, then try again", true],
-  ])("%s", (_name, status, reason, label, text, retryable) => {
-    expect(faultWording({ status, reason, retryTurnId: "t" })).toEqual({ label, text, retryable });
+  const needKey = "Add your Eden AI key in Settings → Connections to use this model.";
+  const askAdmin = "This service has no Eden AI key configured. Ask the clinic's administrator to add one.";
+  it.each<[string, ConversationSendFault["status"], string | undefined, ReplyFaultCode | undefined, string, string, boolean, boolean]>([
+    ["stopped", "stopped", undefined, undefined, "Reply stopped", "Stopped", false, false],
+    ["refused", "refused", undefined, undefined, "The model declined to answer", "Declined to answer", true, false],
+    ["failed", "failed", "timeout", undefined, "Message failed to send", "Failed to send", true, false],
+    ["local model down", "failed", "The local connection is not running", undefined, "Message failed to send", "Start this model in Settings → Connections, then try again", true, false],
+    // A refusal stored before markers came keeps the words it had.
+    ["an old key refusal", "refused", needKey, undefined, "The model declined to answer", "Declined to answer", true, false],
+    ["no key held", "refused", needKey, "key-needed", "A provider key is needed", needKey, true, true],
+    ["no key on the server", "refused", askAdmin, "server-key-needed", "The service has no provider key", askAdmin, true, false],
+    ["a key the provider refused", "refused", "Eden AI did not accept the key.", "key-rejected", "The provider did not accept the key", "Eden AI did not accept the key.", true, true],
+    ["a malformed key", "refused", "Paste it again.", "key-malformed", "The provider key cannot be used", "Paste it again.", true, true],
+    ["a key marker without a sentence", "refused", " ", "key-needed", "The model declined to answer", "Declined to answer", true, false],
+    ["no service", "failed", "Load failed", "service-unreachable", "Connection service not reachable", "Veyra One could not reach its connection service. Start it on this computer with make run, then try again.", true, false],
+    ["an old unreachable fault", "failed", "Failed to fetch", undefined, "Message failed to send", "Failed to send", true, false],
+    ["stopped whatever its marker", "stopped", "Stopped by user", "key-needed", "Reply stopped", "Stopped", false, false],
+  ])("%s", (_name, status, reason, faultCode, label, text, retryable, opensConnections) => {
+    expect(faultWording({ status, reason, faultCode, retryTurnId: "t" })).toEqual({ label, text, retryable, opensConnections });
+  });
+
+  it("keeps the marker of the ended reply with its fault", () => {
+    const generation = { status: "refused" as const, startedAt: "", reason: needKey, faultCode: "key-needed" as const };
+    expect(faultOf(item({ generation, turnId: "turn-9" }))).toEqual({ status: "refused", reason: needKey, faultCode: "key-needed", retryTurnId: "turn-9" });
   });
 });
 

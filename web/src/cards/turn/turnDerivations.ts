@@ -2,8 +2,11 @@
 // text, its reply state and the one notice that hangs under it. Nothing here is stored.
 import type { ContentBlock, InquiryAnswerBlock, InquiryBlock, TombstoneBlock } from "../../records/contentBlock";
 import type { Inquiry, QuestionAnswer } from "../../records/inquiryTypes";
+import { productDisplayName } from "../../lib/productName";
 import { mediaOf } from "../../records/mediaReference";
+import type { ReplyFaultCode } from "../../records/turn";
 import {
+  endedReplyFault,
   hasToolRun,
   isBlank,
   turnIdOf,
@@ -153,7 +156,7 @@ export function faultOf(item: ConversationViewItem): ConversationSendFault | nul
   if (item.conversationSendFault) return item.conversationSendFault;
   const status = item.generation?.status;
   if (status !== "failed" && status !== "refused" && status !== "stopped") return null;
-  return { status, reason: item.generation?.reason, retryTurnId: turnIdOf(item) };
+  return endedReplyFault(status, item.generation, turnIdOf(item));
 }
 
 export interface ToolApproval {
@@ -211,6 +214,8 @@ export interface FaultWording {
   label: string;
   text: string;
   retryable: boolean;
+  /** Offers to open Settings on the connections tab, where the clinician's keys are typed. */
+  opensConnections: boolean;
 }
 
 const faultLabels: Record<SendFaultStatus, string> = {
@@ -221,16 +226,40 @@ const faultLabels: Record<SendFaultStatus, string> = {
 
 export const localConnectionHint = "Start this model in Settings → Connections, then try again";
 
+export const serviceUnreachableLabel = "Connection service not reachable";
+export const serviceUnreachableText = `${productDisplayName} could not reach its connection service. Start it on this computer with make run, then try again.`;
+
+type KeyFaultCode = Exclude<ReplyFaultCode, "service-unreachable">;
+
+// The model was never asked: the service answered about the keys, in its own sentence.
+const keyFaultLabels: Record<KeyFaultCode, string> = {
+  "key-needed": "A provider key is needed",
+  "server-key-needed": "The service has no provider key",
+  "key-rejected": "The provider did not accept the key",
+  "key-malformed": "The provider key cannot be used",
+};
+
+export const openConnectionSettingsLabel = "Open Settings → Connections";
+
+function statusText(fault: ConversationSendFault): string {
+  if (fault.status === "stopped") return "Stopped";
+  if (fault.status === "refused") return "Declined to answer";
+  return (fault.reason ?? "").includes("local connection is not running") ? localConnectionHint : "Failed to send";
+}
+
+/** The notice's words by the fault's marker; a fault stored without one keeps the words of its status. */
 export function faultWording(fault: ConversationSendFault): FaultWording {
-  const text =
-    fault.status === "stopped"
-      ? "Stopped"
-      : fault.status === "refused"
-        ? "Declined to answer"
-        : (fault.reason ?? "").includes("local connection is not running")
-          ? localConnectionHint
-          : "Failed to send";
-  return { label: faultLabels[fault.status], text, retryable: fault.status !== "stopped" };
+  const retryable = fault.status !== "stopped";
+  const code = fault.status === "stopped" ? undefined : fault.faultCode;
+  if (code === "service-unreachable") {
+    return { label: serviceUnreachableLabel, text: serviceUnreachableText, retryable, opensConnections: false };
+  }
+  const sentence = fault.reason?.trim();
+  if (code !== undefined && sentence) {
+    // Only the clinician's own key can be mended in Settings; a server-held key is the administrator's.
+    return { label: keyFaultLabels[code], text: sentence, retryable, opensConnections: code !== "server-key-needed" };
+  }
+  return { label: faultLabels[fault.status], text: statusText(fault), retryable, opensConnections: false };
 }
 
 /** The corrected text to send, or null when the edit is empty or changes nothing. */
