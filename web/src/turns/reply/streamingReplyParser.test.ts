@@ -27,6 +27,7 @@ const redactionPool: Redaction[] = [
   redaction("the care team", "CARE TEAM"),
   redaction("[ID_1] Jones", "[PERSON_2]"),
   redaction("Line\nBreak", "[PERSON_3]"),
+  redaction("Sunny", "😀-7"),
 ];
 
 const question = (prompt: string) => ({ kind: "single", prompt, options: [{ label: "Yes [PERSON_1]" }, { label: "No" }] });
@@ -34,7 +35,7 @@ const fence = (body: string) => "```prattle:inquiry\n" + body + "\n```";
 
 const pieces = [
   "Hello", "the", "patient", "SpO₂", "é", "😀", "**bold**", "`code`", "# Heading", "- item", "| a | b |", "ok.",
-  " ", "  ", "\t", "\u00a0", "\n", "\n\n",
+  " ", "  ", "\t", "\u00a0", "\u2028", "\r\n", "\n", "\n\n",
   "```prattle:inquiry", "```prattle:inquiry  ", "  ```prattle:inquiry", "```", "``` ", "``", "`", "```js", "```pr",
   ...redactionPool.map((entry) => entry.placeholder),
   "[PERS", "ON_1]", "XGO-91", "85", "PT-", "PT-[ID_1]", "[", "]", "_", "-", "P", "1", "CARE", "TEAM",
