@@ -139,8 +139,10 @@ export function createReplyRun(context: TurnContext): ReplyRun {
       await store.updateTurnGeneration(id, streaming);
       if (cleared()) return;
 
+      // One parser for this reply's frames; the end parses the whole text afresh.
+      const replyParser = tools.createStreamingReplyParser(id, { redactions, now: () => env.clock.now() });
       frame = scheduleStreamFrame(env.frames, env.segmenter, (shown) =>
-        updateItem(context, id, (item) => applyReplyText(item, shown, redactions, tools.parseAssistantReply)),
+        updateItem(context, id, (item) => applyReplyText(item, shown, replyParser)),
       );
       const onDelta = (_piece: string, text: string) => frame?.onText(text);
 

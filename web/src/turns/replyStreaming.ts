@@ -1,18 +1,12 @@
 // Streamed reply text reaches the item at most once per animation frame, cut back to a word.
 import type { BoardItem } from "../records/boardItem";
-import type { Redaction } from "../records/chatTypes";
-import { parseAssistantReply } from "./reply/replyParser";
+import type { StreamingReplyParser } from "./reply/streamingReplyParser";
 import type { FrameScheduler } from "./ports";
 import { streamedTextLength, type WordSegmenter } from "./wordCut";
 
-/** The item with the shown part of a streaming reply parsed into its text and blocks. */
-export function applyReplyText(
-  item: BoardItem,
-  text: string,
-  redactions: readonly Redaction[],
-  parse: typeof parseAssistantReply = parseAssistantReply,
-): BoardItem {
-  const parsed = parse(item.turnId ?? item.id, text, { redactions, terminal: false });
+/** The item with the shown part of a streaming reply parsed, on from the previous frame, into its text and blocks. */
+export function applyReplyText(item: BoardItem, text: string, parser: StreamingReplyParser): BoardItem {
+  const parsed = parser.advance(text);
   return { ...item, content: parsed.visibleText, blocks: parsed.blocks };
 }
 

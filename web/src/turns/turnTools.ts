@@ -2,12 +2,14 @@
 // port so a benchmark or a test can count or replace a step.
 import { decideInquiry } from "./reply/inquiry";
 import { parseAssistantReply } from "./reply/replyParser";
+import { createStreamingReplyParser } from "./reply/streamingReplyParser";
 import { parseMentions } from "./request/deidentify";
 import { composeRequestContext, isContextEligible } from "./request/requestContext";
 
 export interface TurnTools {
   composeRequestContext: typeof composeRequestContext;
   parseAssistantReply: typeof parseAssistantReply;
+  createStreamingReplyParser: typeof createStreamingReplyParser;
   decideInquiry: typeof decideInquiry;
   parseMentions: typeof parseMentions;
   isContextEligible: typeof isContextEligible;
@@ -16,6 +18,7 @@ export interface TurnTools {
 export const defaultTurnTools: TurnTools = {
   composeRequestContext,
   parseAssistantReply,
+  createStreamingReplyParser,
   decideInquiry,
   parseMentions,
   isContextEligible,

@@ -13,9 +13,10 @@ export interface ReplySegments {
   pendingDirective: boolean;
 }
 
-const fenceClose = "```";
+export const fenceClose = "```";
 
-function isMarkerBeginning(line: string): boolean {
+/** A line (end-trimmed) that may still become the marker as more of it arrives. */
+export function isMarkerBeginning(line: string): boolean {
   return line !== "" && inquiryMarker.startsWith(line);
 }
 
@@ -94,7 +95,8 @@ const cachedTurns = 4;
 /** The text blocks of the last parse of the most recently parsed turns, oldest first. */
 export const replyBlockCache = new Map<string, Map<string, TextBlock>>();
 
-function rememberBlocks(turnId: string, blocks: Map<string, TextBlock>): void {
+/** Records the text blocks of a turn's latest parse, forgetting the least recently parsed turn. */
+export function rememberReplyBlocks(turnId: string, blocks: Map<string, TextBlock>): void {
   replyBlockCache.delete(turnId);
   replyBlockCache.set(turnId, blocks);
   while (replyBlockCache.size > cachedTurns) {
@@ -112,11 +114,35 @@ function parseJson(raw: string): unknown {
   }
 }
 
+export interface FenceContext {
+  turnId: string;
+  fenceNumber: number;
+  now: number;
+  restore: (text: string) => string;
+  /** The ids of the blocks before the fence. */
+  usedIds: ReadonlySet<string>;
+}
+
+/** The inquiry a closed fence asks, or null when its payload cannot be shown. */
+export function closedFenceInquiry(raw: string, context: FenceContext): Inquiry | null {
+  const payload = validateInquiryPayload(parseJson(raw));
+  if (payload === null) return null;
+  // A model that repeats an id within one reply must not make two questions one.
+  if (payload.id !== undefined && context.usedIds.has(payload.id)) delete payload.id;
+  return buildInquiry(payload, context);
+}
+
+/** Restoring as the reply parser does: untouched without redactions. */
+export function replyRestorer(
+  redactions: readonly Redaction[],
+  reidentify: (text: string, redactions: readonly Redaction[]) => string = defaultReidentify,
+): (text: string) => string {
+  return redactions.length > 0 ? (value: string) => reidentify(value, redactions) : (value: string) => value;
+}
+
 export function parseAssistantReply(turnId: string, text: string, options: ParseAssistantReplyOptions = {}): ParsedReply {
   const reply = typeof text === "string" ? text : "";
-  const redactions = options.redactions ?? [];
-  const reidentify = options.reidentify ?? defaultReidentify;
-  const restore = redactions.length > 0 ? (value: string) => reidentify(value, redactions) : (value: string) => value;
+  const restore = replyRestorer(options.redactions ?? [], options.reidentify);
   const now = typeof options.now === "number" && Number.isFinite(options.now) ? options.now : Date.now();
   const terminal = options.terminal === true;
 
@@ -152,15 +178,12 @@ export function parseAssistantReply(turnId: string, text: string, options: Parse
       }
       return;
     }
-    const payload = validateInquiryPayload(parseJson(segment.raw));
-    if (payload === null) {
+    const inquiry = closedFenceInquiry(segment.raw, { turnId, fenceNumber, now, restore, usedIds });
+    if (inquiry === null) {
       malformedCount += 1;
       if (terminal) addText(segmentId, inquiryFallbackText);
       return;
     }
-    // A model that repeats an id within one reply must not make two questions one.
-    if (payload.id !== undefined && usedIds.has(payload.id)) delete payload.id;
-    const inquiry = buildInquiry(payload, { turnId, fenceNumber, now, restore });
     usedIds.add(inquiry.id);
     inquiries.push(inquiry);
     blocks.push({ id: inquiry.id, type: "inquiry", inquiry });
@@ -172,7 +195,7 @@ export function parseAssistantReply(turnId: string, text: string, options: Parse
     if (heldBack !== "") addText(`${turnId}-seg-${segments.length}`, heldBack);
   }
 
-  rememberBlocks(turnId, textBlocks);
+  rememberReplyBlocks(turnId, textBlocks);
   return {
     blocks,
     inquiries,

@@ -207,6 +207,8 @@ export function deidentifyAll(
 
 const reidentifyPasses = 3;
 
+// Streamed replies are restored piece by piece (reply/segmentRestore), which holds only while
+// restoring stays a row of global replacements of placeholders.
 export function reidentify(text: string, redactions: readonly Redaction[]): string {
   if (typeof text !== "string" || redactions.length === 0) return typeof text === "string" ? text : "";
   const ordered = redactions

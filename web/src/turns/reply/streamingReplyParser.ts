@@ -1,0 +1,230 @@
+// The streamed reply parsed as it grows: segments that have ended are kept, and each shown text
+// is read from where the previous one ended, so a frame costs what arrived, not the reply's
+// length. Every result equals the whole shown text parsed at once, not terminal.
+import type { TextBlock } from "../../records/contentBlock";
+import type { Redaction } from "../../records/chatTypes";
+import type { Inquiry } from "../../records/inquiryTypes";
+import { inquiryMarker } from "./inquiry";
+import {
+  closedFenceInquiry,
+  fenceClose,
+  isMarkerBeginning,
+  rememberReplyBlocks,
+  replyRestorer,
+  type ParsedReply,
+  type ReplyBlock,
+} from "./replyParser";
+import { createSegmentRestore, isBlankAt, type SegmentRestore } from "./segmentRestore";
+
+export interface StreamingReplyParser {
+  /** The parse of the shown text; each shown text extends the one before. */
+  advance(shownText: string): ParsedReply;
+}
+
+export interface StreamingReplyParserOptions {
+  redactions?: readonly Redaction[];
+  /** The time of a parse that creates an inquiry. */
+  now?: () => number;
+}
+
+function isBlankFrom(text: string, from: number, to: number): boolean {
+  for (let i = from; i < to; i += 1) if (!isBlankAt(text, i)) return false;
+  return true;
+}
+
+// Whether a line still being received can end up as the marker or its beginning: its end-trimmed
+// form so far is a beginning of the marker. Only that beginning and the blanks after it are read.
+function mayBecomeMarker(text: string, from: number): boolean {
+  let i = from;
+  while (i < text.length && i - from < inquiryMarker.length && text[i] === inquiryMarker[i - from]) i += 1;
+  return isBlankFrom(text, i, text.length);
+}
+
+function isFenceClose(text: string, from: number, to: number): boolean {
+  return to - from >= fenceClose.length && text.startsWith(fenceClose, from) && isBlankFrom(text, from + fenceClose.length, to);
+}
+
+interface TextSegment {
+  mode: "text";
+  restore: SegmentRestore;
+  /** How much of the current line went into the segment; null while it may become the marker. */
+  lineTaken: number | null;
+}
+
+interface FenceSegment {
+  mode: "fence";
+  lines: string[];
+  number: number;
+  /** The fence closed by a last line that may still grow, kept so its inquiry is built once. */
+  closing: { lines: number; inquiry: Inquiry | null } | null;
+}
+
+// Text blocks are never empty, so an empty visible text means there is none yet.
+function joinVisible(visible: string, text: string): string {
+  return visible === "" ? text : `${visible}\n${text}`;
+}
+
+export function createStreamingReplyParser(turnId: string, options: StreamingReplyParserOptions = {}): StreamingReplyParser {
+  const redactions = options.redactions ?? [];
+  const now = options.now ?? Date.now;
+  const restore = replyRestorer(redactions);
+
+  let seen!: number;
+  let lineStart!: number;
+  let segmentCount!: number;
+  let fenceCount!: number;
+  let malformedCount!: number;
+  let blocks!: ReplyBlock[];
+  let inquiries!: Inquiry[];
+  let visibleText!: string;
+  let usedIds!: Set<string>;
+  let textBlocks!: Map<string, TextBlock>;
+  let open!: TextSegment | FenceSegment;
+  let lastTextBlock!: TextBlock | null;
+
+  const newText = (): TextSegment => ({ mode: "text", restore: createSegmentRestore(redactions), lineTaken: null });
+
+  function reset(): void {
+    seen = lineStart = segmentCount = fenceCount = malformedCount = 0;
+    blocks = [];
+    inquiries = [];
+    visibleText = "";
+    usedIds = new Set();
+    textBlocks = new Map();
+    open = newText();
+    lastTextBlock = null;
+  }
+  reset();
+
+  const textId = () => `${turnId}-seg-${segmentCount}`;
+
+  // The same block as last time when its text did not change, so the card can skip it.
+  function textBlock(id: string, text: string): TextBlock {
+    const earlier = lastTextBlock;
+    const block: TextBlock = earlier && earlier.id === id && earlier.text === text ? earlier : { id, type: "text", text };
+    lastTextBlock = block;
+    return block;
+  }
+
+  function keepText(text: string): void {
+    const block = textBlock(textId(), text);
+    textBlocks.set(block.id, block);
+    usedIds.add(block.id);
+    blocks.push(block);
+    visibleText = joinVisible(visibleText, text);
+  }
+
+  function keepInquiry(inquiry: Inquiry | null): void {
+    if (inquiry === null) {
+      malformedCount += 1;
+      return;
+    }
+    usedIds.add(inquiry.id);
+    inquiries.push(inquiry);
+    blocks.push({ id: inquiry.id, type: "inquiry", inquiry });
+  }
+
+  function fenceInquiry(fence: FenceSegment): Inquiry | null {
+    if (fence.closing?.lines === fence.lines.length) return fence.closing.inquiry;
+    const inquiry = closedFenceInquiry(fence.lines.join("\n"), {
+      turnId,
+      fenceNumber: fence.number,
+      now: now(),
+      restore,
+      usedIds,
+    });
+    fence.closing = { lines: fence.lines.length, inquiry };
+    return inquiry;
+  }
+
+  function endText(segment: TextSegment): void {
+    if (!segment.restore.started) return;
+    const text = segment.restore.shown();
+    if (text !== "") keepText(text);
+    segmentCount += 1;
+  }
+
+  function openFence(segment: TextSegment): void {
+    endText(segment);
+    fenceCount += 1;
+    open = { mode: "fence", lines: [], number: fenceCount, closing: null };
+    segmentCount += 1;
+  }
+
+  function takeLine(text: string, from: number, to: number): void {
+    if (open.mode === "fence") {
+      if (isFenceClose(text, from, to)) {
+        keepInquiry(fenceInquiry(open));
+        open = newText();
+      } else {
+        open.lines.push(text.slice(from, to));
+      }
+      return;
+    }
+    const segment = open;
+    if (segment.lineTaken === null && text.slice(from, to).trimEnd() === inquiryMarker) {
+      openFence(segment);
+      return;
+    }
+    segment.restore.append(text.slice(from + (segment.lineTaken ?? 0), to + 1));
+    segment.lineTaken = null;
+  }
+
+  // The kept blocks, plus what the line still arriving adds as the last line of the reply.
+  function withLastLine(text: string): ParsedReply {
+    let last: ReplyBlock | null = null;
+    let lastMalformed = 0;
+    if (open.mode === "fence") {
+      if (isFenceClose(text, lineStart, text.length)) {
+        const inquiry = fenceInquiry(open);
+        if (inquiry === null) lastMalformed = 1;
+        else last = { id: inquiry.id, type: "inquiry", inquiry };
+      }
+    } else {
+      last = openTextBlock(open, text);
+    }
+    return {
+      blocks: last === null ? [...blocks] : [...blocks, last],
+      inquiries: last?.type === "inquiry" ? [...inquiries, last.inquiry] : [...inquiries],
+      visibleText: last?.type === "text" ? joinVisible(visibleText, last.text) : visibleText,
+      malformedCount: malformedCount + lastMalformed,
+    };
+  }
+
+  function openTextBlock(segment: TextSegment, text: string): TextBlock | null {
+    let extra = "";
+    if (segment.lineTaken === null && !mayBecomeMarker(text, lineStart)) segment.lineTaken = 0;
+    if (segment.lineTaken !== null) {
+      segment.restore.append(text.slice(lineStart + segment.lineTaken));
+      segment.lineTaken = text.length - lineStart;
+    } else {
+      const line = text.slice(lineStart).trimEnd();
+      // A marker or its beginning ends the segment here and shows nothing of itself yet.
+      if (line !== inquiryMarker && !isMarkerBeginning(line)) extra = text.slice(lineStart);
+    }
+    const id = textId();
+    const shown = segment.restore.started || extra !== "" ? segment.restore.shown(extra) : "";
+    if (shown === "") {
+      textBlocks.delete(id);
+      return null;
+    }
+    const block = textBlock(id, shown);
+    textBlocks.set(id, block);
+    return block;
+  }
+
+  return {
+    advance(shownText) {
+      const text = typeof shownText === "string" ? shownText : "";
+      if (text.length < seen) reset();
+      for (let end = text.indexOf("\n", seen); end !== -1; end = text.indexOf("\n", lineStart)) {
+        takeLine(text, lineStart, end);
+        lineStart = end + 1;
+      }
+      seen = text.length;
+      const parsed = withLastLine(text);
+      rememberReplyBlocks(turnId, textBlocks);
+      return parsed;
+    },
+  };
+}
