@@ -1,20 +1,25 @@
 // Conversation layout figures: layoutWorkspace over conversations of 100, 1,000 and 10,000 turns,
-// per full layout and per streamed update while the last reply runs. Beside each figure, the
-// baseline measured in the same run: ordering the same items, which every layout has to do.
+// per full layout and per streamed update while the last reply runs. A streamed update is taken
+// two ways: the reply's card reports its new height to the layout cache (the reply's text lives
+// outside the item list), and the reply's item is replaced in the list (computeBoardLayout moves
+// what the new size moves). Beside them, the baseline measured in the same run: the whole
+// workspace laid out again for the replaced item, as every update did before.
 // Text widths come from the 7.2 px fallback here (Node has no canvas).
 import { loadWebModules } from "./webModules.mjs";
 
 const mods = await loadWebModules({
   layout: "/src/layout/layoutWorkspace.ts",
   board: "/src/layout/boardLayout.ts",
+  cache: "/src/layout/boardLayoutCache.ts",
+  size: "/src/layout/conversationItemSize.ts",
   support: "/src/layout/testSupport.ts",
-  order: "/src/turns/conversationText/conversationOrder.ts",
   view: "/src/ui/theme/conversationView.ts",
 });
 const { layoutWorkspace } = mods.layout;
-const { computeBoardLayout, createBoardLayoutCache } = mods.board;
-const { conversationOf, layoutTestWorkspace } = mods.support;
-const { sortByConversationOrder } = mods.order;
+const { computeBoardLayout } = mods.board;
+const { createBoardLayoutCache } = mods.cache;
+const { conversationItemHeight } = mods.size;
+const { boardLayoutInput, conversationOf, layoutTestWorkspace } = mods.support;
 const view = mods.view.defaultConversationView;
 
 function median(values) {
@@ -35,11 +40,36 @@ function measure(runs, work) {
 
 const fmt = (ms) => `${ms.toFixed(3)} ms`;
 const runsFor = (turns) => (turns >= 10_000 ? 9 : turns >= 1_000 ? 31 : 101);
+const reportRuns = 301;
 
+const layoutInput = (list) => boardLayoutInput(list, { width: 1280 });
+
+/** A cache that has laid the conversation out once, with the frozen start of its running reply. */
+function primedCache(items) {
+  const cache = createBoardLayoutCache();
+  computeBoardLayout(layoutInput(items), cache);
+  if (cache.frozenStarts.get(layoutTestWorkspace) === undefined) {
+    console.error("the start was not frozen while the reply streamed");
+    process.exit(1);
+  }
+  return cache;
+}
+
+/** Each call replaces the running reply's item with one token more, as the reply life cycle does. */
+function tokenStream(items) {
+  const last = items.length - 1;
+  let current = items;
+  return (n) => {
+    current = current.slice();
+    current[last] = { ...current[last], content: `${current[last].content} token${n}` };
+    return current;
+  };
+}
+
+const reported = new Map();
 for (const turns of [100, 1_000, 10_000]) {
   const items = conversationOf(turns, "streaming");
   const runs = runsFor(turns);
-  const baseline = measure(runs, () => sortByConversationOrder(items));
   const full = measure(runs, () =>
     layoutWorkspace(
       {
@@ -56,37 +86,39 @@ for (const turns of [100, 1_000, 10_000]) {
     ),
   );
 
-  // A streamed token replaces the running reply's item, as the reply life cycle does.
-  const cache = createBoardLayoutCache();
-  const last = items.length - 1;
-  let current = items;
-  const layoutInput = (list) => ({
-    items: list,
-    activeWorkspaceId: layoutTestWorkspace,
-    width: 1280,
-    height: 800,
-    scrollTop: 0,
-    workspaces: [{ id: layoutTestWorkspace }],
-    zoomTargetId: null,
-    bottomReserves: {},
-    conversationLeftInset: 0,
-    sendHeldShellId: null,
-    remeasureTick: 0,
-    view,
+  // The baseline: the cached workspace is forgotten before each update, so it is laid out whole
+  // (sizes of unchanged items still come from the size cache, as they did).
+  const wholeCache = primedCache(items);
+  const wholeTokens = tokenStream(items);
+  const baseline = measure(runs, (n) => {
+    wholeCache.workspaces.delete(layoutTestWorkspace);
+    computeBoardLayout(layoutInput(wholeTokens(n)), wholeCache);
   });
-  computeBoardLayout(layoutInput(current), cache);
-  const streamed = measure(runs, (n) => {
-    current = current.slice();
-    current[last] = { ...current[last], content: `${current[last].content} token${n}` };
-    computeBoardLayout(layoutInput(current), cache);
+
+  const replaceCache = primedCache(items);
+  const replaceTokens = tokenStream(items);
+  const replaced = measure(runs, (n) => computeBoardLayout(layoutInput(replaceTokens(n)), replaceCache));
+
+  // The reply's card measures its grown text and reports the height; the item list stays.
+  const reportCache = primedCache(items);
+  const reply = items[items.length - 1];
+  const width = reportCache.workspaces.get(layoutTestWorkspace).placed.layout.entries.get(reply.id).width;
+  let text = reply.content;
+  const report = measure(reportRuns, (n) => {
+    text = `${text} token${n}`;
+    const height = conversationItemHeight({ ...reply, content: text }, width, view);
+    reportCache.updateItemHeight(layoutTestWorkspace, reply.id, height);
   });
-  const start = cache.frozenStarts.get(layoutTestWorkspace);
-  if (start === undefined) {
-    console.error("the start was not frozen while the reply streamed");
-    process.exit(1);
-  }
+  reported.set(turns, report);
+
   console.log(
     `layoutWorkspace, ${turns.toLocaleString("en-US")} turns (${items.length.toLocaleString("en-US")} items): ` +
-      `median ${fmt(full)} per layout, ${fmt(streamed)} per streamed update; baseline (ordering the items) ${fmt(baseline)}`,
+      `median ${fmt(full)} per layout; per streamed update ${fmt(report)} by a height report, ` +
+      `${fmt(replaced)} by a replaced item; baseline (the whole workspace laid out again) ${fmt(baseline)}`,
   );
 }
+const ratio = reported.get(10_000) / reported.get(100);
+console.log(
+  `per streamed update by a height report: ${fmt(reported.get(10_000))} at 10,000 turns, ${ratio.toFixed(2)}× the figure at 100 turns ` +
+    `(goal: at most 0.300 ms and 2×)`,
+);

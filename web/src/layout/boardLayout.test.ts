@@ -2,32 +2,18 @@ import { describe, expect, it } from "vitest";
 import type { ConversationViewItem } from "../turns/turnProjection";
 import { defaultConversationView } from "../ui/theme/conversationView";
 import { zLayers } from "../ui/zLayers";
-import { computeBoardLayout, createBoardLayoutCache, emptyBoardLayout, workspaceCenters, type BoardLayoutInput } from "./boardLayout";
+import { computeBoardLayout, emptyBoardLayout, workspaceCenters, type BoardLayoutInput } from "./boardLayout";
+import { createBoardLayoutCache } from "./boardLayoutCache";
 import { focusZoom } from "./focusZoom";
-import { assistantMessage, layoutTestWorkspace, userMessage } from "./testSupport";
+import { assistantMessage, boardLayoutInput, layoutTestWorkspace, userMessage } from "./testSupport";
 
 const other = "ws-other";
 const hello = userMessage("u1", "hello", { sequence: 1 });
 const hi = assistantMessage("a1", "hi", { sequence: 2 });
 const elsewhere = userMessage("o1", "hello", { workspaceId: other, sequence: 1 });
 
-function input(fields: Partial<BoardLayoutInput> = {}): BoardLayoutInput {
-  return {
-    items: [hello, hi, elsewhere],
-    activeWorkspaceId: layoutTestWorkspace,
-    width: 1200,
-    height: 800,
-    scrollTop: 0,
-    workspaces: [{ id: layoutTestWorkspace }, { id: other }],
-    zoomTargetId: null,
-    bottomReserves: {},
-    conversationLeftInset: 0,
-    sendHeldShellId: null,
-    remeasureTick: 0,
-    view: defaultConversationView,
-    ...fields,
-  };
-}
+const input = (fields: Partial<BoardLayoutInput> = {}) =>
+  boardLayoutInput([hello, hi, elsewhere], { workspaces: [{ id: layoutTestWorkspace }, { id: other }], ...fields });
 
 describe("computeBoardLayout", () => {
   it.each([

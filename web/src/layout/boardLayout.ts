@@ -1,22 +1,15 @@
 // Where every item of the flat list is drawn. Conversations are laid out one workspace at a
 // time and each result is cached on its inputs; item groups keep their identity while their
-// members do not change, so a keystroke or a streamed token lays out only its own workspace.
+// members do not change, so a keystroke or a streamed token lays out only its own workspace, and
+// there moves only the cards after the one that changed.
 import type { Workspace } from "../records/workspace";
 import type { ConversationViewItem } from "../turns/turnProjection";
 import type { ConversationViewPreferences } from "../ui/theme/conversationView";
 import { zLayers } from "../ui/zLayers";
 import { boardGrid } from "./conversationLanes";
 import { focusZoom } from "./focusZoom";
-import {
-  conversationHeaderRoom,
-  defaultBottomReserve,
-  layoutWorkspace,
-  type ColumnMeta,
-  type FrozenStarts,
-  type ItemSizeCache,
-  type LayoutEntry,
-  type WorkspaceLayout,
-} from "./layoutWorkspace";
+import { placedWorkspace, sameMembers, type BoardLayoutCache } from "./boardLayoutCache";
+import { conversationHeaderRoom, defaultBottomReserve, type ColumnMeta, type LayoutEntry, type WorkspaceLayout } from "./layoutWorkspace";
 
 export interface Point {
   x: number;
@@ -53,24 +46,6 @@ export interface BoardLayoutInput {
   view: ConversationViewPreferences;
 }
 
-interface CachedWorkspace {
-  inputs: readonly unknown[];
-  layout: WorkspaceLayout;
-}
-
-export interface BoardLayoutCache {
-  groups: Map<string, readonly ConversationViewItem[]>;
-  workspaces: Map<string, CachedWorkspace>;
-  frozenStarts: FrozenStarts;
-  itemSizes: ItemSizeCache;
-  /** The remeasure tick the item sizes were measured under. */
-  sizesTick: number;
-}
-
-export function createBoardLayoutCache(): BoardLayoutCache {
-  return { groups: new Map(), workspaces: new Map(), frozenStarts: new Map(), itemSizes: new WeakMap(), sizesTick: 0 };
-}
-
 export const emptyBoardLayout: Readonly<BoardLayout> = Object.freeze({
   layout: [],
   totalHeight: 0,
@@ -82,9 +57,6 @@ export const emptyBoardLayout: Readonly<BoardLayout> = Object.freeze({
 const noItems: readonly ConversationViewItem[] = [];
 const workspaceCellHeight = 400;
 const hiddenCard = { width: 300, height: 400 } as const;
-
-const sameMembers = (a: readonly unknown[], b: readonly unknown[]) =>
-  a.length === b.length && a.every((value, index) => Object.is(value, b[index]));
 
 /** Items by workspace in input order, reusing the previous group object when its members are unchanged. */
 function groupByWorkspace(items: readonly ConversationViewItem[], previous: ReadonlyMap<string, readonly ConversationViewItem[]>) {
@@ -186,12 +158,10 @@ export function computeBoardLayout(input: BoardLayoutInput, cache: BoardLayoutCa
       sendHeldShellId: active ? input.sendHeldShellId : null,
       view: input.view,
       itemSizes: cache.itemSizes,
+      heightOverrides: cache.heightOverrides,
     };
-    const inputs = [wsItems, active, width, height, options.bottomReserve, options.conversationLeftInset, options.sendHeldShellId, input.remeasureTick, input.view];
-    const cached = cache.workspaces.get(wsId);
-    const layout = cached && sameMembers(cached.inputs, inputs) ? cached.layout : layoutWorkspace(options, cache.frozenStarts);
-    cache.workspaces.set(wsId, { inputs, layout });
-    results.set(wsId, layout);
+    const inputs = [active, width, height, options.bottomReserve, options.conversationLeftInset, options.sendHeldShellId, input.remeasureTick, input.view];
+    results.set(wsId, placedWorkspace(cache, options, inputs).layout);
   }
   for (const wsId of [...cache.workspaces.keys()]) {
     if (groups.has(wsId)) continue;
@@ -199,13 +169,8 @@ export function computeBoardLayout(input: BoardLayoutInput, cache: BoardLayoutCa
     cache.frozenStarts.delete(wsId);
   }
 
-  const placed = new Set<LayoutEntry>();
-  const layout = items.map((item) => {
-    const entry = results.get(item.workspaceId)?.entries.get(item.id);
-    if (!entry) return hiddenEntry(item, wsCenters[item.workspaceId] ?? fallbackCentre);
-    placed.add(entry);
-    return entry;
-  });
+  const placedEntry = (item: ConversationViewItem) => results.get(item.workspaceId)?.entries.get(item.id);
+  const layout = items.map((item) => placedEntry(item) ?? hiddenEntry(item, wsCenters[item.workspaceId] ?? fallbackCentre));
   const activeLayout = results.get(activeWorkspaceId);
   const result: BoardLayout = {
     layout,
@@ -214,6 +179,6 @@ export function computeBoardLayout(input: BoardLayoutInput, cache: BoardLayoutCa
     columnMeta: activeLayout?.columnMeta ?? [],
     wsCenters,
   };
-  const target = layout.find((entry) => entry.id === input.zoomTargetId && placed.has(entry));
+  const target = input.zoomTargetId === null ? undefined : layout.find((entry) => entry.id === input.zoomTargetId && placedEntry(entry) === entry);
   return target ? { ...result, ...zoomedOnto(layout, target, input) } : result;
 }

@@ -25,4 +25,15 @@ describe("useBoardLayout", () => {
     act(() => saveConversationView({ ...defaultConversationView, userSize: 17, relaxedLineHeight: true }));
     expect(result.current.layout[0].height).toBe(27 + 16);
   });
+
+  it("takes a reported height without a render and shows it at the next one", () => {
+    const { result, rerender } = renderHook(() => useBoardLayout(items, layoutTestWorkspace, 1200, 800));
+    const first = result.current;
+    const update = first.heights.updateItemHeight(layoutTestWorkspace, "u1", 120);
+    expect(update?.moved.map((entry) => entry.height)).toEqual([120]);
+    expect(result.current).toBe(first);
+    rerender();
+    expect(result.current.layout[0]).toBe(update?.moved[0]);
+    expect(result.current.heights).toBe(first.heights);
+  });
 });

@@ -1,12 +1,18 @@
 // The layout hook the workspace calls on every render; its cache lives as long as the component.
-import { useMemo, useRef } from "react";
+import { useMemo, useState } from "react";
 import type { Workspace } from "../records/workspace";
 import type { ConversationViewItem } from "../turns/turnProjection";
 import { useConversationView } from "../ui/theme/useConversationView";
-import { computeBoardLayout, createBoardLayoutCache, type BoardLayout } from "./boardLayout";
+import { computeBoardLayout, type BoardLayout } from "./boardLayout";
+import { createBoardLayoutCache, type LayoutHeights } from "./boardLayoutCache";
 
 const noWorkspaces: readonly Pick<Workspace, "id">[] = [];
 const noReserves: Readonly<Record<string, number>> = {};
+
+export interface ShownBoardLayout extends BoardLayout {
+  /** Where a card that grows without a render of the caller (a streaming reply) reports its height. */
+  heights: LayoutHeights;
+}
 
 export function useBoardLayout(
   items: readonly ConversationViewItem[],
@@ -20,15 +26,19 @@ export function useBoardLayout(
   conversationLeftInset = 0,
   sendHeldShellId: string | null = null,
   remeasureTick = 0,
-): BoardLayout {
+): ShownBoardLayout {
   const [view] = useConversationView();
-  const cache = useRef(createBoardLayoutCache());
+  const [cache] = useState(createBoardLayoutCache);
+  // Heights reported since the last render are read here; a report itself renders nothing.
+  const { version } = cache;
   return useMemo(
-    () =>
-      computeBoardLayout(
+    () => ({
+      ...computeBoardLayout(
         { items, activeWorkspaceId, width, height, scrollTop, workspaces, zoomTargetId, bottomReserves, conversationLeftInset, sendHeldShellId, remeasureTick, view },
-        cache.current,
+        cache,
       ),
-    [items, activeWorkspaceId, width, height, scrollTop, workspaces, zoomTargetId, bottomReserves, conversationLeftInset, sendHeldShellId, remeasureTick, view],
+      heights: cache,
+    }),
+    [items, activeWorkspaceId, width, height, scrollTop, workspaces, zoomTargetId, bottomReserves, conversationLeftInset, sendHeldShellId, remeasureTick, view, cache, version],
   );
 }
