@@ -12,7 +12,6 @@ import { ConversationSearchNavigator } from "../chrome/ConversationSearchNavigat
 import { ListToolbar, type ToolbarTile as ListToolbarTile } from "../chrome/ListToolbar";
 import { SettingsButton } from "../chrome/SettingsButton";
 import { SidebarTuckToggle } from "../chrome/SidebarTuckToggle";
-import { StorageHealthBanner } from "../chrome/StorageHealthBanner";
 import { ThemeToggle } from "../chrome/ThemeToggle";
 import { ConversationComposer } from "../composer/ConversationComposer";
 import type { ComposerRailBinding } from "../cards/turn/ConversationComposerCard";
@@ -21,12 +20,10 @@ import { useBoardLayout } from "../layout/useBoardLayout";
 import { ConversationMediaPlane, type MediaPlaneHandle } from "../media/ConversationMediaPlane";
 import { attachmentOrigin } from "../media/attachmentOrigin";
 import type { BoardItem } from "../records/boardItem";
-import { incognitoWorkspaceId } from "../records/workspace";
 import { saveToLibrary } from "../store/libraryEntries";
 import { searchConversation, type ConversationSearchResult } from "../turns/conversationSearch";
 import { systemFrames, systemTimers } from "../turns/ports";
 import { composerItem } from "../turns/userTurn";
-import { DensityProvider } from "../ui/DensityProvider";
 import { dockCardWidth, panelRect, workspaceDockZoom, type Rect } from "../ui/geometry";
 import { closedComposerSurface, resolveInteractionOwnership, type ComposerSurface } from "../ui/interactionOwnership";
 import { pageTransition, pageTransitionSeconds } from "../ui/motion";
@@ -50,7 +47,7 @@ import { toolbarTileLayout, toolbarTiles } from "./toolbarTiles";
 import { useComposerPortal } from "./useComposerPortal";
 import { useScrollerViewport } from "./useScrollerViewport";
 import { useWorkspaceController } from "./useWorkspaceController";
-import { WorkspaceSheets } from "./WorkspaceSheets";
+import { WorkspaceFrame, WorkspaceOverlays } from "./WorkspaceOverlays";
 import { workspaceEscape, workspaceShortcut } from "./workspaceKeys";
 
 const noMention = { query: null, itemId: null } as const;
@@ -58,7 +55,6 @@ const noParticipants: never[] = [];
 const noEntries: LayoutEntry[] = [];
 // The search shows no media placements yet, so none can be chosen.
 const noSearchMediaChoice = () => undefined;
-const bottomShadeHeight = 120;
 
 /**
  * The states of the spatial focus, the evidence comparison, the media strip, the deck and the
@@ -595,23 +591,18 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   );
   const planeSearch = useMemo(() => ({ active: searchOpen, placements: [] }), [searchOpen]);
 
-  const chartWorkspace =
-    controller.sheet.kind === "chart" ? (controller.shownConversations.find((workspace) => workspace.id === (controller.sheet as { workspaceId: string }).workspaceId) ?? null) : null;
-  const chartStore = chartWorkspace ? storeFor(chartWorkspace.id) : null;
-
   const scrollLocked = sheetOpen || restingSurfaces.switching;
 
   return (
-    <DensityProvider mode={layout.density}>
-      <div
-        className="absolute inset-0 overflow-hidden bg-surface-canvas text-ink-primary"
-        data-workspace-controller=""
-        data-active-workspace={activeId}
-        data-item-count={items.length}
-        data-rail-mode={controller.railMode}
-        data-storage-status={controller.storageStatus}
-      >
-        <StorageHealthBanner state={controller.storageStatus} onBackup={chromeActions.exportBackup} reducedMotion={reducedMotion} />
+    <WorkspaceFrame
+      density={layout.density}
+      activeId={activeId}
+      itemCount={items.length}
+      railMode={controller.railMode}
+      storageStatus={controller.storageStatus}
+      onBackup={chromeActions.exportBackup}
+      reducedMotion={reducedMotion}
+    >
         <motion.div
           ref={attachScroller}
           data-didodaded-root=""
@@ -727,53 +718,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
               </div>
             </motion.div>
           </div>
-          <WorkspaceSheets
-            reducedMotion={reducedMotion}
-            settings={
-              controller.sheet.kind === "settings" && W > 0
-                ? {
-                    rect: panel,
-                    onClose: controller.closeSettings,
-                    railMode: controller.railMode,
-                    onRailModeChange: controller.setRailMode,
-                    onBackup: controller.exportBackup,
-                    onRestore: controller.restoreBackup,
-                    incognitoActive: items.some((item) => item.workspaceId === incognitoWorkspaceId),
-                  }
-                : null
-            }
-            chart={
-              chartWorkspace && chartStore && W > 0
-                ? {
-                    rect: panel,
-                    workspace: chartWorkspace,
-                    items: items.filter((item) => item.workspaceId === chartWorkspace.id),
-                    draftModelId: controller.modelFor(activeId),
-                    readUsageTurns: (id) => chartStore.readConversationUsage(id),
-                    listAuditEvents: (id) => chartStore.listAuditEvents({ workspaceId: id }),
-                    mediaStore: chartStore,
-                    storageState: chartStore.adapter === "memory-incognito" ? "memory" : controller.storageStatus,
-                    onClose: controller.closeDetails,
-                    actions: { onOpenModelSettings: controller.openSettings },
-                  }
-                : null
-            }
-          />
-          {W > 0 && !overlayHold ? (
-            <div
-              aria-hidden="true"
-              className="pointer-events-none fixed"
-              style={{
-                zIndex: 5000,
-                height: bottomShadeHeight,
-                background: "linear-gradient(to top, var(--color-shadow-ink) 0%, transparent 100%)",
-                opacity: 0.5,
-                ...(stage
-                  ? { left: stage.x, width: stage.width, top: stage.y + stage.height - bottomShadeHeight, borderBottomLeftRadius: stage.radius, borderBottomRightRadius: stage.radius }
-                  : { left: 0, right: 0, bottom: 0 }),
-              }}
-            />
-          ) : null}
+          <WorkspaceOverlays controller={controller} panel={panel} stage={stage} overlayHold={overlayHold} reducedMotion={reducedMotion} />
           {W > 0 ? (
             <div data-composer-group="" data-model={controller.modelFor(activeId)}>
               <ConversationMediaPlane
@@ -823,7 +768,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             </div>
           ) : null}
         </motion.div>
-      </div>
-    </DensityProvider>
+    </WorkspaceFrame>
   );
 }
