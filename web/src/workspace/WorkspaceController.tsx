@@ -6,13 +6,7 @@ import { animate, motion, useMotionValue } from "motion/react";
 import { useCallback, useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent, type RefObject } from "react";
 import { ConversationHopContext } from "../cards/aura/auraContexts";
 import { shallowEqual, useStableCallbacks, useStableValue } from "../lib/stableValues";
-import { ConversationHeader } from "../chrome/ConversationHeader";
-import { ConversationList } from "../chrome/ConversationList";
 import { ConversationSearchNavigator } from "../chrome/ConversationSearchNavigator";
-import { ListToolbar, type ToolbarTile as ListToolbarTile } from "../chrome/ListToolbar";
-import { SettingsButton } from "../chrome/SettingsButton";
-import { SidebarTuckToggle } from "../chrome/SidebarTuckToggle";
-import { ThemeToggle } from "../chrome/ThemeToggle";
 import { ConversationComposer } from "../composer/ConversationComposer";
 import type { ComposerRailBinding } from "../cards/turn/ConversationComposerCard";
 import type { LayoutEntry } from "../layout/layoutWorkspace";
@@ -24,7 +18,7 @@ import { saveToLibrary } from "../store/libraryEntries";
 import { searchConversation, type ConversationSearchResult } from "../turns/conversationSearch";
 import { systemFrames, systemTimers } from "../turns/ports";
 import { composerItem } from "../turns/userTurn";
-import { dockCardWidth, panelRect, workspaceDockZoom, type Rect } from "../ui/geometry";
+import { panelRect, type Rect } from "../ui/geometry";
 import { closedComposerSurface, resolveInteractionOwnership, type ComposerSurface } from "../ui/interactionOwnership";
 import { pageTransition, pageTransitionSeconds } from "../ui/motion";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
@@ -38,13 +32,10 @@ import { createFileDrop } from "./fileDrop";
 import { ConversationLane } from "./ConversationLane";
 import type { LaneCardCallbacks, LaneFlight } from "./LaneCards";
 import { useMeasureEpoch } from "./measureEpoch";
-import { PageMatte } from "./PageMatte";
 import { readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
-import { sameSummaries } from "./conversationRail";
 import { createProjectionCache, createSeenItemIds, flyingTurnId, heldReplyId, shownItems } from "./shownItems";
-import { keptToolboxRecord, toolboxEntries } from "./toolbox";
-import { toolbarTileLayout, toolbarTiles } from "./toolbarTiles";
 import { useComposerPortal } from "./useComposerPortal";
+import { useToolbarLayouts, WorkspaceChrome } from "./WorkspaceChrome";
 import { useScrollerViewport } from "./useScrollerViewport";
 import { useWorkspaceController } from "./useWorkspaceController";
 import { WorkspaceFrame, WorkspaceOverlays } from "./WorkspaceOverlays";
@@ -61,10 +52,6 @@ const noSearchMediaChoice = () => undefined;
  * split view, at rest: the workspace reads them from here until they are built.
  */
 const restingSurfaces = { focusOpen: false, comparisonOpen: false, stripOpen: false, deck: "closed", switching: false, splitActive: false } as const;
-
-function rectsById(rects: readonly { id: string; x: number; y: number; width: number; height: number }[]) {
-  return Object.fromEntries(rects.map((rect) => [rect.id, rect]));
-}
 
 function sameComposerFrame(a: ComposerFrame, b: ComposerFrame): boolean {
   return shallowEqual(a.entry, b.entry) && shallowEqual({ ...a, entry: null }, { ...b, entry: null });
@@ -141,8 +128,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const scrollY = controller.laneScroll.scrollValue;
   const deckProgress = useMotionValue(0);
   const cameraY = useMotionValue(0);
-  const listScrollY = useMotionValue(0);
-  const listFold = useMotionValue(0);
 
   useScrollerViewport(scroller, {
     setViewport: controller.setViewport,
@@ -155,8 +140,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const [composerSurface, setComposerSurface] = useState<ComposerSurface>(closedComposerSurface);
   const [mention, setMention] = useState<{ query: string | null; itemId: string | null }>(noMention);
   const [importPending, setImportPending] = useState(false);
-  const [toolboxRecord, setToolboxRecord] = useState<string | null>(null);
-  const [listFolded, setListFolded] = useState(false);
   const [searchIndex, setSearchIndex] = useState(0);
 
   const catalog = controller.conversationMediaCatalog;
@@ -166,13 +149,9 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const sheetOpen = controller.sheet.kind !== "none";
   const overlayHold = restingSurfaces.focusOpen || restingSurfaces.comparisonOpen;
 
-  // Chrome geometry.
-  const measured = W > 0 && H > 0;
-  const tileWidth = measured ? dockCardWidth(viewport, workspaceDockZoom) : 0;
-  const shownTiles = useMemo(() => toolbarTiles.filter((tile) => tile.id === "settings" || tile.id === "theme"), []);
-  const toolbarLayout = useMemo(() => toolbarTileLayout(shownTiles, tileWidth, false), [shownTiles, tileWidth]);
-  const collapsedToolbar = useMemo(() => toolbarTileLayout(shownTiles, tileWidth, true), [shownTiles, tileWidth]);
-  const layout = workspaceLayout({ viewport, railMode: controller.railMode, activeIsConversation: true, splitViewOpen: false, headerPad: toolbarLayout.height });
+  // Geometry of the reading panel.
+  const toolbar = useToolbarLayouts(viewport);
+  const layout = workspaceLayout({ viewport, railMode: controller.railMode, activeIsConversation: true, splitViewOpen: false, headerPad: toolbar.expanded.height });
   const panelLeft = readingPanelLeft({ dock: layout.dock, world: layout.world, listTuckedSettled: controller.settledTucked, mediaMenuOpen });
   const stage = useStableValue(stageFrame(viewport, layout.dock, panelLeft));
   const panel = useStableValue(panelRect(viewport, panelLeft));
@@ -356,12 +335,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     return () => window.removeEventListener("keydown", onKey);
   }, [activeId, searchActions, setNavTab, toggleDetails, toggleSettings]);
 
-  // The tools orbit stays open only for its conversation while nothing else takes the surface.
-  const keptToolbox = keptToolboxRecord(toolboxRecord, { activeConversationId: activeId, sheetOpen, deckClosed: restingSurfaces.deck === "closed", overlayHold });
-  useEffect(() => {
-    if (keptToolbox !== toolboxRecord) setToolboxRecord(keptToolbox);
-  }, [keptToolbox, toolboxRecord]);
-
   // Files dragged over the conversation go to the media plane, when the surface takes them.
   const latestOwner = useRef(ownership.owner);
   latestOwner.current = ownership.owner;
@@ -490,22 +463,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     onDoubleClick: cardCallbacks.onDoubleClick,
   };
 
-  const world = layout.world;
-  const dockPanel = useStableValue(world ? { left: world.panelLeft, width: world.panelWidth, height: Math.max(0, H - 20) } : null);
-  const matteSidebar = useStableValue(world && dockPanel ? { x: world.panelLeft, y: 10, width: world.panelWidth, height: dockPanel.height } : null);
-  const listCard = useStableValue(world ? { width: world.dock.cardWidth, height: world.dock.cardHeight, stride: world.dock.stride } : null);
-  // A streamed reply changes its conversation's summary only until its weight is full.
-  const summaries = useStableValue(laneView.summaries, sameSummaries);
-  const toolbarRects = useMemo(() => rectsById(toolbarLayout.rects), [toolbarLayout]);
-  const collapsedToolbarRects = useMemo(() => rectsById(collapsedToolbar.rects), [collapsedToolbar]);
-  const listScroller = useRef<HTMLElement>(null);
-  const onListScroll = (offset: number) => {
-    listScrollY.set(offset);
-    const f = Math.min(1, Math.max(0, (offset - 20) / 200));
-    listFold.set(f);
-    if (!listFolded && f >= 0.62) setListFolded(true);
-    if (listFolded && f <= 0.3) setListFolded(false);
-  };
   const jumpToEdge = () => {
     const element = scroller.current;
     if (!element) return;
@@ -515,28 +472,15 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     element.scrollTo({ top: target, behavior: reducedMotion ? "auto" : "smooth" });
   };
 
-  // The chrome's views are memoised: they get the same callbacks every render, each calling the latest.
-  const chromeActions = useStableCallbacks({
+  // The memoised views get the same callbacks every render, each calling the latest.
+  const viewActions = useStableCallbacks({
     exportBackup: () => controller.exportBackup(),
-    toggleSettings: () => controller.toggleSettings(),
-    openSettings: () => controller.openSettings(),
-    openSearch: searchActions.open,
     exitSearch: searchActions.exit,
-    toggleListTucked: () => controller.toggleListTucked(),
-    // Away from the chat the list's body is away too; its handle brings back the chat with the list shown.
-    showChatList: () => {
-      controller.setNavTab("chat");
-      if (controller.listTucked) controller.toggleListTucked();
-    },
     // The clinician picks a conversation to write in it.
     selectConversation: (workspaceId: string) => {
       controller.setActiveWorkspaceId(workspaceId);
       focusComposerNextFrame();
     },
-    toggleActiveDetails: () => toggleDetails(activeId),
-    setToolboxOpen: (open: boolean) => setToolboxRecord(open ? activeId : null),
-    expandList: () => listScroller.current?.scrollTo({ top: 0, behavior: reducedMotion ? "auto" : "smooth" }),
-    onListScroll,
     jumpToEdge,
     setMediaMenuState: (next: typeof menuState) => controller.setMediaMenuState(activeId, next),
     setDraftAttachments: (attachments: Parameters<typeof controller.setDraftAttachments>[0]) => controller.setDraftAttachments(attachments),
@@ -546,49 +490,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     nextSearchResult: () => stepSearch(1),
   });
 
-  const settingsOpen = controller.sheet.kind === "settings";
-  const listTilesHidden = controller.listTucked || mediaMenuOpen;
-  const listToolbar = useMemo(() => {
-    const tiles: ListToolbarTile[] = [
-      { id: "settings", span: 1, node: <SettingsButton open={settingsOpen} onOpen={chromeActions.toggleSettings} hidden={listTilesHidden} /> },
-      { id: "theme", span: 1, node: <ThemeToggle hidden={listTilesHidden} /> },
-    ];
-    return (
-      <ListToolbar
-        tiles={tiles}
-        layout={toolbarRects}
-        collapsedLayout={collapsedToolbarRects}
-        fold={listFold}
-        folded={listFolded}
-        inset={10}
-        hidden={listTilesHidden}
-        onExpand={chromeActions.expandList}
-      />
-    );
-  }, [chromeActions, collapsedToolbarRects, listFold, listFolded, listTilesHidden, settingsOpen, toolbarRects]);
-
-  const toolboxActions = useMemo(
-    () =>
-      toolboxEntries({ search: chromeActions.openSearch, details: chromeActions.toggleActiveDetails, settings: chromeActions.openSettings }).map((entry) => ({
-        id: entry.id,
-        label: entry.label,
-        shortcut: entry.shortcut,
-        icon: <entry.Icon aria-hidden="true" size={entry.size} strokeWidth={entry.strokeWidth} />,
-        onPress: entry.onPress,
-      })),
-    [chromeActions],
-  );
-  const toolboxOpen = keptToolbox === activeId;
-  const toolbox = useMemo(() => ({ open: toolboxOpen, onOpenChange: chromeActions.setToolboxOpen, actions: toolboxActions }), [chromeActions, toolboxActions, toolboxOpen]);
-  const compactSettings = useMemo(
-    () =>
-      layout.compact ? (
-        <div className="flex size-11 items-center justify-center">
-          <SettingsButton open={settingsOpen} onOpen={chromeActions.toggleSettings} hidden={overlayHold} />
-        </div>
-      ) : undefined,
-    [chromeActions, layout.compact, overlayHold, settingsOpen],
-  );
   const planeSearch = useMemo(() => ({ active: searchOpen, placements: [] }), [searchOpen]);
 
   const scrollLocked = sheetOpen || restingSurfaces.switching;
@@ -600,7 +501,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
       itemCount={items.length}
       railMode={controller.railMode}
       storageStatus={controller.storageStatus}
-      onBackup={chromeActions.exportBackup}
+      onBackup={viewActions.exportBackup}
       reducedMotion={reducedMotion}
     >
         <motion.div
@@ -615,62 +516,22 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
           onDragLeave={onDrag(() => fileDrop.leave())}
           onDrop={onDrag((event) => fileDrop.drop([...event.dataTransfer.files]))}
         >
-          {layout.dock && world && measured && matteSidebar ? (
-            <PageMatte
-              viewport={viewport}
-              sidebar={matteSidebar}
-              tucked={controller.listTucked}
-              sidebarOffscreen={mediaMenuOpen}
-              conversation={panel}
-              deckProgress={deckProgress}
-              reveal={controller.peekReveal}
-              reducedMotion={reducedMotion}
-            />
-          ) : null}
-          {layout.dock && world && H > 0 && dockPanel && listCard ? (
-            <ConversationList
-              conversations={summaries}
-              activeId={activeId}
-              panel={dockPanel}
-              card={listCard}
-              headerPad={world.peekTopPad - 10}
-              bottomPad={76}
-              hidden={controller.listTucked}
-              offscreen={mediaMenuOpen}
-              bodyHidden={controller.navTab === "library"}
-              progress={deckProgress}
-              scrollY={listScrollY}
-              fold={listFold}
-              foldedFade={Math.round(collapsedToolbar.height / 3)}
-              scrollerRef={listScroller}
-              header={listToolbar}
-              onSelect={chromeActions.selectConversation}
-              changeOrigin={0}
-              birth={null}
-              onScroll={chromeActions.onListScroll}
-            />
-          ) : null}
-          {world && (layout.dock || layout.compact) && W > 0 ? (
-            <ConversationHeader
-              name={activeConversation?.name ?? ""}
-              panel={panel}
-              scrollY={scrollY}
-              onActivate={chromeActions.jumpToEdge}
-              hidden={sheetOpen || controller.navTab === "library" || mediaMenuOpen || overlayHold}
-              chartOpen={controller.sheet.kind === "chart"}
-              onOpenChart={chromeActions.toggleActiveDetails}
-              toolbox={toolbox}
-              trailing={compactSettings}
-            />
-          ) : null}
-          {layout.dock && dockPanel ? (
-            <SidebarTuckToggle
-              tucked={controller.listTucked || controller.navTab !== "chat"}
-              onToggle={controller.navTab === "chat" ? chromeActions.toggleListTucked : chromeActions.showChatList}
-              panel={dockPanel}
-              hidden={overlayHold || mediaMenuOpen}
-            />
-          ) : null}
+          <WorkspaceChrome
+            controller={controller}
+            layout={layout}
+            toolbar={toolbar}
+            panel={panel}
+            summaries={laneView.summaries}
+            scrollY={scrollY}
+            deckProgress={deckProgress}
+            mediaMenuOpen={mediaMenuOpen}
+            overlayHold={overlayHold}
+            deckClosed={restingSurfaces.deck === "closed"}
+            reducedMotion={reducedMotion}
+            openSearch={searchActions.open}
+            jumpToEdge={viewActions.jumpToEdge}
+            selectConversation={viewActions.selectConversation}
+          />
           {/* No perspective on the canvas: nothing inside it turns in depth, and a perspective there took
               every lane off the browser's fast compositing paths while a reply streamed. */}
           <div className="relative" style={{ zIndex: sending ? zLayers.sendPromotion : undefined }}>
@@ -732,12 +593,12 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
                 visible={!overlayHold}
                 disabled={overlayHold || restingSurfaces.switching || sending}
                 search={planeSearch}
-                onMenuStateChange={chromeActions.setMediaMenuState}
-                onDraftChange={chromeActions.setDraftAttachments}
+                onMenuStateChange={viewActions.setMediaMenuState}
+                onDraftChange={viewActions.setDraftAttachments}
                 onSearchMediaChoose={noSearchMediaChoice}
-                onOpenLibrary={chromeActions.openLibrary}
+                onOpenLibrary={viewActions.openLibrary}
                 onImportPendingChange={setImportPending}
-                onRequestComposerFocus={chromeActions.requestComposerFocus}
+                onRequestComposerFocus={viewActions.requestComposerFocus}
               />
               <ConversationSearchNavigator
                 active={searchOpen}
@@ -746,9 +607,9 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
                 count={searchResults.length}
                 currentIndex={searchIndex}
                 frame={frame}
-                onPrevious={chromeActions.previousSearchResult}
-                onNext={chromeActions.nextSearchResult}
-                onClose={chromeActions.exitSearch}
+                onPrevious={viewActions.previousSearchResult}
+                onNext={viewActions.nextSearchResult}
+                onClose={viewActions.exitSearch}
               />
               <ComposerCard
                 portal={portal.portal}
