@@ -1,57 +1,40 @@
-// The application's one workspace component: it owns the items and workspaces for the life of
-// the page and draws the conversation workspace from them, layer over layer: the storage banner,
-// the scroller with the page matte, the conversation list and header, the lanes with their
-// cards, the sheets, the bottom shade and the composer with the media plane above it.
-import { animate, motion, useMotionValue } from "motion/react";
-import { useCallback, useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent, type RefObject } from "react";
-import { ConversationHopContext } from "../cards/aura/auraContexts";
+// The application's one workspace component, the controller: it owns the items and workspaces for
+// the life of the page (useWorkspaceController) and wires them to the surfaces that draw them,
+// layer over layer: the frame with the storage banner (WorkspaceOverlays), the scroller and its
+// canvas of lanes (ConversationSurface), the chrome over them (WorkspaceChrome), the sheets and
+// the bottom shade (WorkspaceOverlays) and the composer group (ConversationSurface). It draws
+// nothing itself. The surfaces still to come get modules of their own beside these: the library
+// boards in LibrarySurface, the deck and conversation switching in DeckSurface, the spatial focus
+// with the media strip in FocusSurface.
+import { useMotionValue } from "motion/react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import { shallowEqual, useStableCallbacks, useStableValue } from "../lib/stableValues";
-import { ConversationSearchNavigator } from "../chrome/ConversationSearchNavigator";
-import { ConversationComposer } from "../composer/ConversationComposer";
-import type { ComposerRailBinding } from "../cards/turn/ConversationComposerCard";
-import type { LayoutEntry } from "../layout/layoutWorkspace";
-import { useBoardLayout } from "../layout/useBoardLayout";
-import { ConversationMediaPlane, type MediaPlaneHandle } from "../media/ConversationMediaPlane";
+import type { MediaPlaneHandle } from "../media/ConversationMediaPlane";
 import { attachmentOrigin } from "../media/attachmentOrigin";
 import type { BoardItem } from "../records/boardItem";
 import { saveToLibrary } from "../store/libraryEntries";
-import { searchConversation, type ConversationSearchResult } from "../turns/conversationSearch";
 import { systemFrames, systemTimers } from "../turns/ports";
-import { composerItem } from "../turns/userTurn";
 import { panelRect, type Rect } from "../ui/geometry";
 import { closedComposerSurface, resolveInteractionOwnership, type ComposerSurface } from "../ui/interactionOwnership";
-import { pageTransition, pageTransitionSeconds } from "../ui/motion";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
-import { zLayers } from "../ui/zLayers";
-import { ComposerCard, composerDropDistance, useComposerLift } from "./ComposerCard";
+import { composerDropDistance, useComposerLift } from "./ComposerCard";
 import { composerFrame, type ComposerFrame } from "./composerFrame";
 import { composerWidth } from "./composerReserve";
-import { conversationLaneView, deckAtRest } from "./conversationLaneView";
-import { restoreReadingPosition } from "./conversationViewState";
+import { ComposerGroup, ConversationCanvas, ConversationScroller, restingSurfaces } from "./ConversationSurface";
 import { createFileDrop } from "./fileDrop";
-import { ConversationLane } from "./ConversationLane";
-import type { LaneCardCallbacks, LaneFlight } from "./LaneCards";
+import type { LaneCardCallbacks } from "./LaneCards";
 import { useMeasureEpoch } from "./measureEpoch";
 import { readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
-import { createProjectionCache, createSeenItemIds, flyingTurnId, heldReplyId, shownItems } from "./shownItems";
 import { useComposerPortal } from "./useComposerPortal";
-import { useToolbarLayouts, WorkspaceChrome } from "./WorkspaceChrome";
+import { useConversationLanes } from "./useConversationLanes";
+import { useConversationSearch } from "./useConversationSearch";
 import { useScrollerViewport } from "./useScrollerViewport";
 import { useWorkspaceController } from "./useWorkspaceController";
+import { useWorkspaceKeys } from "./useWorkspaceKeys";
+import { useToolbarLayouts, WorkspaceChrome } from "./WorkspaceChrome";
 import { WorkspaceFrame, WorkspaceOverlays } from "./WorkspaceOverlays";
-import { workspaceEscape, workspaceShortcut } from "./workspaceKeys";
 
 const noMention = { query: null, itemId: null } as const;
-const noParticipants: never[] = [];
-const noEntries: LayoutEntry[] = [];
-// The search shows no media placements yet, so none can be chosen.
-const noSearchMediaChoice = () => undefined;
-
-/**
- * The states of the spatial focus, the evidence comparison, the media strip, the deck and the
- * split view, at rest: the workspace reads them from here until they are built.
- */
-const restingSurfaces = { focusOpen: false, comparisonOpen: false, stripOpen: false, deck: "closed", switching: false, splitActive: false } as const;
 
 function sameComposerFrame(a: ComposerFrame, b: ComposerFrame): boolean {
   return shallowEqual(a.entry, b.entry) && shallowEqual({ ...a, entry: null }, { ...b, entry: null });
@@ -67,57 +50,10 @@ function boxOf(element: Element): Rect {
   return { x: box.x, y: box.y, width: box.width, height: box.height };
 }
 
-/** Slides the active lane's content up while a sent message flies in, then lands the scroll at the end. */
-function useLaneSlide(options: {
-  flying: boolean;
-  following: boolean;
-  maxScroll: number;
-  activeId: string;
-  scroller: RefObject<HTMLDivElement | null>;
-  reducedMotion: boolean;
-}) {
-  const { flying, following, maxScroll, activeId, scroller, reducedMotion } = options;
-  const slide = useMotionValue(0);
-  const record = useRef<{ start: number; run: ReturnType<typeof animate> | null } | null>(null);
-  const latestMax = useRef(maxScroll);
-  latestMax.current = maxScroll;
-
-  useLayoutEffect(() => {
-    const element = scroller.current;
-    if (!element) return;
-    if (flying && following && !record.current) {
-      const start = element.scrollTop;
-      const distance = Math.max(0, Math.round(latestMax.current - start));
-      const run = distance >= 1 && !reducedMotion ? animate(slide, -distance, { duration: pageTransitionSeconds, ease: pageTransition.easeY }) : null;
-      record.current = { start, run };
-    }
-    if (!flying && record.current) {
-      const { start, run } = record.current;
-      run?.stop();
-      record.current = null;
-      const travelled = slide.get();
-      slide.set(0);
-      if (travelled !== 0) {
-        element.scrollTop = Math.min(latestMax.current, Math.max(0, Math.round(start - travelled)));
-      }
-    }
-  }, [flying, following, reducedMotion, scroller, slide]);
-
-  useEffect(() => {
-    record.current?.run?.stop();
-    record.current = null;
-    slide.set(0);
-  }, [activeId, slide]);
-
-  return slide;
-}
-
 export function WorkspaceController({ initialItems }: { initialItems: readonly BoardItem[] }) {
   const controller = useWorkspaceController(initialItems);
   const reducedMotion = usePrefersReducedMotion();
   const { viewport, turns, activeWorkspaceId: activeId, items } = controller;
-  const W = viewport.width;
-  const H = viewport.height;
   const flight = turns.flight;
   const sending = flight.isFlying();
 
@@ -140,9 +76,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const [composerSurface, setComposerSurface] = useState<ComposerSurface>(closedComposerSurface);
   const [mention, setMention] = useState<{ query: string | null; itemId: string | null }>(noMention);
   const [importPending, setImportPending] = useState(false);
-  const [searchIndex, setSearchIndex] = useState(0);
 
-  const catalog = controller.conversationMediaCatalog;
   const menuState = controller.mediaMenuStateFor(activeId);
   const mediaMenuOpen = menuState.phase !== "closed";
   const searchOpen = controller.searchOpen;
@@ -182,90 +116,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     composerWidth,
   }), sameComposerFrame);
 
-  // Shown items and their layout.
-  const [project] = useState(createProjectionCache);
-  const [seen] = useState(() => createSeenItemIds(initialItems));
-  const shownIds = useMemo(() => new Set(controller.shownConversations.map((workspace) => workspace.id)), [controller.shownConversations]);
-  const flyingTurn = flyingTurnId(flight.sendPromotion, flight.mediaPromotions);
-  const { filtered, shown } = useMemo(
-    () => shownItems({ items, shownConversationIds: shownIds, mentionQuery: mention.query, flyingTurnId: flyingTurn, project }),
-    [items, shownIds, mention.query, flyingTurn, project],
-  );
-  const heldReply = heldReplyId(filtered, flyingTurn);
-  const previousHeldReply = useRef<string | null>(null);
-  const board = useBoardLayout(shown, activeId, W, H, 0, controller.shownConversations, null, controller.composerReserves, panelLeft, heldReply, epoch.getEpoch());
-  useEffect(() => {
-    previousHeldReply.current = heldReply;
-    seen.remember(items);
-    seen.remember(shown);
-  });
-
-  const conversationIds = useMemo(() => controller.shownConversations.map((workspace) => workspace.id), [controller.shownConversations]);
-  const keptLanes = useRef(new Map<string, LayoutEntry[]>());
-  const lanes = useMemo(() => {
-    const grouped = new Map<string, LayoutEntry[]>(conversationIds.map((id) => [id, []]));
-    for (const entry of board.layout) grouped.get(entry.workspaceId)?.push(entry);
-    // A lane whose entries are all the same keeps its list, so its memoised view skips the render.
-    for (const [id, entries] of grouped) {
-      const kept = keptLanes.current.get(id);
-      if (kept && kept.length === entries.length && kept.every((entry, index) => entry === entries[index])) grouped.set(id, kept);
-    }
-    keptLanes.current = grouped;
-    return grouped;
-  }, [board.layout, conversationIds]);
-  const { conversationView } = controller;
-  const laneView = useMemo(
-    () =>
-      conversationLaneView({
-        entries: board.layout,
-        layoutTotalHeight: board.totalHeight,
-        layoutActiveHeight: board.activeWorkspaceHeight,
-        conversations: controller.shownConversations,
-        items,
-        reserves: controller.composerReserves,
-        viewport,
-        world: layout.world,
-        readingPanelLeft: panelLeft,
-        columnLayout: layout.column,
-        activeWorkspaceId: activeId,
-        tailHold: controller.tailHold,
-        deck: deckAtRest,
-        restoreScroll: (id, max) => restoreReadingPosition(conversationView, id, max, board.layout),
-      }),
-    [board, controller.shownConversations, items, controller.composerReserves, viewport, layout.world, panelLeft, layout.column, activeId, controller.tailHold, conversationView],
-  );
-  const maxScroll = laneView.lanes.get(activeId)?.maxScroll ?? 0;
-  const activeLaneHeight = laneView.activeLaneHeight;
-  const { laneScroll } = controller;
-  useLayoutEffect(() => laneScroll.setLaneMaxScroll(maxScroll), [laneScroll, maxScroll]);
-  const attachScroller = useCallback(
-    (element: HTMLDivElement | null) => {
-      scroller.current = element;
-      laneScroll.attach(element);
-    },
-    [laneScroll],
-  );
-  const stride = Math.max(640, H + 120);
-  const activeIndex = Math.max(0, conversationIds.indexOf(activeId));
-  useEffect(() => {
-    if (H > 0) cameraY.set(-activeIndex * stride);
-  }, [activeIndex, stride, H, cameraY]);
-
-  // Reading position: the end of the conversation is followed while the reader is near it.
-  const following = controller.readingMode === "following";
-  useLayoutEffect(() => {
-    const element = scroller.current;
-    if (!element || !following || sending) return;
-    element.scrollTop = maxScroll;
-  }, [following, maxScroll, activeId, sending]);
-  const laneFlight = useStableValue<LaneFlight>({
-    sendPromotion: flight.sendPromotion,
-    mediaPromotions: flight.mediaPromotions,
-    entryOrigins: turns.state.entryOrigins,
-    heldReplyId: heldReply,
-    previousHeldReplyId: previousHeldReply.current,
-  });
-  const laneSlide = useLaneSlide({ flying: sending, following, maxScroll, activeId, scroller, reducedMotion });
+  const lanes = useConversationLanes({ controller, initialItems, mentionQuery: mention.query, layout, panelLeft, epoch, scroller, cameraY, reducedMotion });
+  const { laneView, maxScroll } = lanes;
   const setReadingMode = controller.setReadingMode;
 
   // The composer's portal, its lift and the turn operations' view hooks.
@@ -312,28 +164,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     },
   });
 
-  // Keys.
-  const { toggleSettings, toggleDetails, setNavTab } = controller;
-  const escapeState = useRef({ sheetOpen, searchOpen, tab: controller.navTab });
-  escapeState.current = { sheetOpen, searchOpen, tab: controller.navTab };
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      const escape = workspaceEscape(event, escapeState.current);
-      if (escape) {
-        event.preventDefault();
-        if (escape === "close-search") searchActions.exit();
-        else setNavTab("chat");
-        return;
-      }
-      const shortcut = workspaceShortcut(event);
-      if (!shortcut) return;
-      event.preventDefault();
-      if (shortcut === "toggle-settings") toggleSettings();
-      else toggleDetails(activeId);
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [activeId, searchActions, setNavTab, toggleDetails, toggleSettings]);
+  useWorkspaceKeys(controller, { sheetOpen, searchOpen, closeSearch: searchActions.exit });
 
   // Files dragged over the conversation go to the media plane, when the surface takes them.
   const latestOwner = useRef(ownership.owner);
@@ -350,28 +181,10 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   closeSearchRef.current = controller.exitSearch;
   const closeMenuRef = useRef(() => controller.setMediaMenuState(activeId, { ...menuState, phase: "closed" }));
   closeMenuRef.current = () => controller.setMediaMenuState(activeId, { ...menuState, phase: "closed" });
-  const onDrag = (handler: (event: DragEvent<HTMLDivElement>) => void) => (event: DragEvent<HTMLDivElement>) => {
-    event.preventDefault();
-    event.stopPropagation();
-    handler(event);
-  };
 
   // In-chat search over the conversation in view.
-  const deferredQuery = useDeferredValue(controller.searchQuery);
-  const searchPending = deferredQuery !== controller.searchQuery;
-  const previousResults = useRef<ConversationSearchResult[]>([]);
-  const searchResults = useMemo(() => {
-    const results = searchOpen
-      ? searchConversation({ items, workspaceId: activeId, query: deferredQuery, previous: previousResults.current, pending: false, dismissing: false })
-      : [];
-    previousResults.current = results;
-    return results;
-  }, [searchOpen, items, activeId, deferredQuery]);
-  useEffect(() => setSearchIndex(0), [deferredQuery, searchOpen]);
-  const stepSearch = useCallback(
-    (step: 1 | -1) => setSearchIndex((index) => (searchResults.length === 0 ? 0 : (index + step + searchResults.length) % searchResults.length)),
-    [searchResults.length],
-  );
+  const search = useConversationSearch(items, activeId, searchOpen, controller.searchQuery);
+  const stepSearch = search.step;
 
   // Stable callbacks for the cards.
   const storeFor = controller.storeFor;
@@ -388,81 +201,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     [turns, storeFor, openConnectionSettings],
   );
 
-  const activeConversation = controller.activeConversation;
-  const participants = activeConversation?.participants ?? noParticipants;
-  const running = turns.runningReply();
-  const renderComposerRail = useCallback(
-    (binding: ComposerRailBinding) => (
-      <ConversationComposer
-        visible={binding.visible}
-        text={binding.text}
-        modelId={controller.modelFor(activeId)}
-        attachments={binding.attachments}
-        conversationMediaCatalog={catalog}
-        conversationMediaMenuState={menuState}
-        sending={sending}
-        generating={running !== null}
-        focused={binding.focused}
-        disabled={binding.disabled}
-        onModelChange={controller.setConversationModel}
-        onChooseLocalFiles={(files) =>
-          mediaPlane.current?.importFiles(files, "picker") ?? Promise.resolve({ imported: [], failed: files.map((file) => file.name) })
-        }
-        onSend={binding.onSend}
-        onStop={() => turns.stopReply()}
-        onHoverChange={() => undefined}
-        onSurfaceChange={setComposerSurface}
-        onAttachmentPendingChange={binding.onAttachmentPendingChange}
-        externalAttachmentPending={importPending}
-        interactionScopeId={binding.interactionScopeId}
-        onRequestComposerFocus={binding.onRequestComposerFocus}
-        onSearchOpen={searchActions.open}
-        onSearchExit={searchActions.exit}
-        onSearchSubmit={stepSearch}
-        searchMode={searchOpen}
-        onConversationMediaMenuStateChange={(next) => controller.setMediaMenuState(activeId, next)}
-      />
-    ),
-    [activeId, catalog, controller, importPending, menuState, running, searchActions, searchOpen, sending, stepSearch, turns],
-  );
-
-  const draftAttachments = useMemo(() => [...controller.draftAttachments], [controller.draftAttachments]);
-  const composerCard = {
-    item: composerItem(activeId, controller.composerText),
-    allItems: items,
-    participants,
-    isSelected: false,
-    isFocused: true,
-    isComposer: true,
-    isConversationComposer: true,
-    renderComposerRail,
-    onSubmit: turns.sendMessage,
-    onTextChange: searchOpen ? controller.setSearchQuery : controller.setComposerText,
-    composerText: composerShownText,
-    isSearchMode: searchOpen,
-    onConversationSearchOpen: searchActions.open,
-    onConversationSearchExit: searchActions.exit,
-    onConversationSearchSubmit: stepSearch,
-    conversationModelId: controller.modelFor(activeId),
-    onConversationModelChange: controller.setConversationModel,
-    conversationAttachments: draftAttachments,
-    onConversationAttachmentsChange: controller.setDraftAttachments,
-    conversationAttachmentPending: importPending,
-    conversationMediaCatalog: catalog,
-    conversationMediaMenuState: menuState,
-    onConversationMediaMenuStateChange: (next: unknown) => controller.setMediaMenuState(activeId, next as typeof menuState),
-    conversationSending: sending,
-    conversationGenerating: running !== null,
-    onConversationStop: () => turns.stopReply(),
-    onConversationSurfaceChange: (surface: unknown) => setComposerSurface(surface as ComposerSurface),
-    onComposerFocusChange: setComposerFocused,
-    conversationStageFrame: stage ?? undefined,
-    interactionDisabled: overlayHold || restingSurfaces.switching,
-    onMentionChange: cardCallbacks.onMentionChange,
-    onClick: cardCallbacks.onClick,
-    onDoubleClick: cardCallbacks.onDoubleClick,
-  };
-
   const jumpToEdge = () => {
     const element = scroller.current;
     if (!element) return;
@@ -475,6 +213,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   // The memoised views get the same callbacks every render, each calling the latest.
   const viewActions = useStableCallbacks({
     exportBackup: () => controller.exportBackup(),
+    openSearch: searchActions.open,
     exitSearch: searchActions.exit,
     // The clinician picks a conversation to write in it.
     selectConversation: (workspaceId: string) => {
@@ -490,8 +229,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     nextSearchResult: () => stepSearch(1),
   });
 
-  const planeSearch = useMemo(() => ({ active: searchOpen, placements: [] }), [searchOpen]);
-
   const scrollLocked = sheetOpen || restingSurfaces.switching;
 
   return (
@@ -504,18 +241,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
       onBackup={viewActions.exportBackup}
       reducedMotion={reducedMotion}
     >
-        <motion.div
-          ref={attachScroller}
-          data-didodaded-root=""
-          data-conversation-scene-owner={ownership.owner}
-          data-conversation-scene-phase={ownership.phase}
-          className="conversation-scroll absolute inset-0"
-          style={{ background: "var(--color-surface-canvas)", overflowX: "hidden", overflowY: scrollLocked ? "hidden" : "auto", WebkitOverflowScrolling: "touch" }}
-          onDragEnter={onDrag((event) => fileDrop.enter([...event.dataTransfer.items].map((entry) => entry.type)))}
-          onDragOver={onDrag(() => undefined)}
-          onDragLeave={onDrag(() => fileDrop.leave())}
-          onDrop={onDrag((event) => fileDrop.drop([...event.dataTransfer.files]))}
-        >
+      <ConversationScroller scrollerRef={lanes.attachScroller} ownership={ownership} scrollLocked={scrollLocked} fileDrop={fileDrop}>
           <WorkspaceChrome
             controller={controller}
             layout={layout}
@@ -532,103 +258,42 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             jumpToEdge={viewActions.jumpToEdge}
             selectConversation={viewActions.selectConversation}
           />
-          {/* No perspective on the canvas: nothing inside it turns in depth, and a perspective there took
-              every lane off the browser's fast compositing paths while a reply streamed. */}
-          <div className="relative" style={{ zIndex: sending ? zLayers.sendPromotion : undefined }}>
-            <motion.div className="relative" style={{ height: laneView.containerHeight }}>
-              <div data-conversation-items="" className="absolute inset-0 overflow-y-clip">
-                <ConversationHopContext.Provider value={portal.hopping}>
-                  {controller.shownConversations.map((conversation, index) => {
-                    const active = conversation.id === activeId;
-                    const laneMetrics = laneView.lanes.get(conversation.id);
-                    return (
-                      <ConversationLane
-                        key={conversation.id}
-                        conversation={conversation}
-                        index={index}
-                        cameraY={cameraY}
-                        stride={stride}
-                        active={active}
-                        interactive={active && !ownership.blocksConversationLane && !sheetOpen && !overlayHold}
-                        lifted={ownership.laneLifted}
-                        quieted={ownership.laneQuieted}
-                        laneHeight={active ? activeLaneHeight : Math.max(laneMetrics?.laneHeight ?? H, H)}
-                        progress={deckProgress}
-                        scrollerY={scrollY}
-                        deck={laneView.deckLanes.get(conversation.id) ?? null}
-                        peekReveal={controller.peekReveal}
-                        dockCollapse={controller.dockCollapse}
-                        composerHost={active ? laneHost : undefined}
-                        composerInteractive={active && !restingSurfaces.switching && !restingSurfaces.stripOpen}
-                        viewportHeight={H}
-                        slide={laneSlide}
-                        entries={lanes.get(conversation.id) ?? noEntries}
-                        items={items}
-                        stageFrame={stage}
-                        seen={seen}
-                        flight={laneFlight}
-                        composer={frame}
-                        mention={mention}
-                        reducedMotion={reducedMotion}
-                        documentVisible={typeof document === "undefined" || document.visibilityState !== "hidden"}
-                        callbacks={cardCallbacks}
-                      />
-                    );
-                  })}
-                </ConversationHopContext.Provider>
-              </div>
-            </motion.div>
-          </div>
+          <ConversationCanvas
+            controller={controller}
+            lanes={lanes}
+            ownership={ownership}
+            overlayHold={overlayHold}
+            cameraY={cameraY}
+            deckProgress={deckProgress}
+            stage={stage}
+            frame={frame}
+            mention={mention}
+            hopping={portal.hopping}
+            laneHost={laneHost}
+            cardCallbacks={cardCallbacks}
+            reducedMotion={reducedMotion}
+          />
           <WorkspaceOverlays controller={controller} panel={panel} stage={stage} overlayHold={overlayHold} reducedMotion={reducedMotion} />
-          {W > 0 ? (
-            <div data-composer-group="" data-model={controller.modelFor(activeId)}>
-              <ConversationMediaPlane
-                ref={mediaPlane}
-                workspaceId={activeId}
-                catalog={catalog}
-                draft={controller.draftAttachments}
-                delivered={controller.deliveredMedia}
-                menuState={menuState}
-                composer={frame}
-                visible={!overlayHold}
-                disabled={overlayHold || restingSurfaces.switching || sending}
-                search={planeSearch}
-                onMenuStateChange={viewActions.setMediaMenuState}
-                onDraftChange={viewActions.setDraftAttachments}
-                onSearchMediaChoose={noSearchMediaChoice}
-                onOpenLibrary={viewActions.openLibrary}
-                onImportPendingChange={setImportPending}
-                onRequestComposerFocus={viewActions.requestComposerFocus}
-              />
-              <ConversationSearchNavigator
-                active={searchOpen}
-                query={controller.searchQuery}
-                pending={searchPending}
-                count={searchResults.length}
-                currentIndex={searchIndex}
-                frame={frame}
-                onPrevious={viewActions.previousSearchResult}
-                onNext={viewActions.nextSearchResult}
-                onClose={viewActions.exitSearch}
-              />
-              <ComposerCard
-                portal={portal.portal}
-                hostedInLane={portal.hostedInLane}
-                hopping={portal.hopping}
-                frame={frame}
-                viewport={viewport}
-                searchOpen={searchOpen}
-                overlayHold={overlayHold}
-                switching={restingSurfaces.switching}
-                deckProgress={deckProgress}
-                lift={lift.lift}
-                reducedMotion={reducedMotion}
-                card={composerCard}
-              />
-              <div ref={rootSlot} data-composer-root-slot="" />
-            </div>
-          ) : null}
-        </motion.div>
+          <ComposerGroup
+            controller={controller}
+            frame={frame}
+            stage={stage}
+            overlayHold={overlayHold}
+            deckProgress={deckProgress}
+            importPending={importPending}
+            onImportPendingChange={setImportPending}
+            onSurfaceChange={setComposerSurface}
+            onFocusChange={setComposerFocused}
+            search={search}
+            actions={viewActions}
+            cardCallbacks={cardCallbacks}
+            mediaPlane={mediaPlane}
+            rootSlot={rootSlot}
+            portal={portal}
+            lift={lift}
+            reducedMotion={reducedMotion}
+          />
+      </ConversationScroller>
     </WorkspaceFrame>
   );
 }
