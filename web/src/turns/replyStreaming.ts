@@ -1,19 +1,19 @@
-// Streamed reply text reaches the item at most once per animation frame, cut back to a word.
-import type { BoardItem } from "../records/boardItem";
+// Streamed reply text reaches the reply's card at most once per animation frame, cut back to a word.
+import type { StreamedReply } from "../cards/turn/streamedReply";
 import type { Redaction } from "../records/chatTypes";
 import { parseAssistantReply } from "./reply/replyParser";
 import type { FrameScheduler } from "./ports";
 import { streamedTextLength, type WordSegmenter } from "./wordCut";
 
-/** The item with the shown part of a streaming reply parsed into its text and blocks. */
-export function applyReplyText(
-  item: BoardItem,
+/** The shown part of a streaming reply parsed into its visible text and blocks. */
+export function parseShownReply(
+  turnId: string,
   text: string,
   redactions: readonly Redaction[],
   parse: typeof parseAssistantReply = parseAssistantReply,
-): BoardItem {
-  const parsed = parse(item.turnId ?? item.id, text, { redactions, terminal: false });
-  return { ...item, content: parsed.visibleText, blocks: parsed.blocks };
+): StreamedReply {
+  const parsed = parse(turnId, text, { redactions, terminal: false });
+  return { content: parsed.visibleText, blocks: parsed.blocks };
 }
 
 export interface StreamFrameStep {

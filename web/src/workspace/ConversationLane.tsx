@@ -1,5 +1,5 @@
 // One conversation's lane in the workspace: its deck lane and the cards laid out in it.
-import { motion, useMotionValue, type MotionValue } from "motion/react";
+import { motion, useMotionValue, useTransform, type MotionValue } from "motion/react";
 import { memo, type Ref } from "react";
 import { DeckLane } from "../deck/DeckLane";
 import type { DeckLaneRecord } from "../deck/deckLanePose";
@@ -39,6 +39,7 @@ function ConversationLaneView(props: ConversationLaneProps) {
   const unscaled = useMotionValue(1);
   const noPressedLane = useMotionValue<string | null>(null);
   const noRailChange = useMotionValue<number | null>(null);
+  const clipPath = useTransform(props.tail.of(conversation.id), (overhang) => laneClipPath(props.stageFrame, overhang));
   return (
     <DeckLane
       id={conversation.id}
@@ -75,7 +76,7 @@ function ConversationLaneView(props: ConversationLaneProps) {
       <motion.div
         data-lane-slide={active ? "" : undefined}
         className="absolute inset-0"
-        style={{ clipPath: laneClipPath(props.stageFrame), ...(active ? { y: props.slide } : undefined) }}
+        style={{ clipPath, ...(active ? { y: props.slide } : undefined) }}
       >
         <LaneCards
           entries={props.entries}
@@ -89,6 +90,7 @@ function ConversationLaneView(props: ConversationLaneProps) {
           reducedMotion={props.reducedMotion}
           documentVisible={props.documentVisible}
           callbacks={props.callbacks}
+          tail={props.tail}
         />
       </motion.div>
     </DeckLane>

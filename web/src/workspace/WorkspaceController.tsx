@@ -48,6 +48,7 @@ import { createProjectionCache, createSeenItemIds, flyingTurnId, heldReplyId, sh
 import { keptToolboxRecord, toolboxEntries } from "./toolbox";
 import { toolbarTileLayout, toolbarTiles } from "./toolbarTiles";
 import { useComposerPortal } from "./useComposerPortal";
+import { createStreamedTail, useTailedContainer } from "./streamedTail";
 import { useScrollerViewport } from "./useScrollerViewport";
 import { useWorkspaceController } from "./useWorkspaceController";
 import { WorkspaceSheets } from "./WorkspaceSheets";
@@ -291,6 +292,18 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     previousHeldReplyId: previousHeldReply.current,
   });
   const laneSlide = useLaneSlide({ flying: sending, following, maxScroll, activeId, scroller, reducedMotion });
+  // A streaming reply grows past the layout between renders; the scroller's content grows with it.
+  const [streamedTail] = useState(createStreamedTail);
+  const containerHeight = useTailedContainer({
+    tail: streamedTail,
+    activeWorkspaceId: activeId,
+    containerHeight: laneView.containerHeight,
+    maxScroll,
+    following,
+    sending,
+    scroller,
+    setLaneMaxScroll: laneScroll.setLaneMaxScroll,
+  });
   const setReadingMode = controller.setReadingMode;
 
   // The composer's portal, its lift and the turn operations' view hooks.
@@ -681,7 +694,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
           {/* No perspective on the canvas: nothing inside it turns in depth, and a perspective there took
               every lane off the browser's fast compositing paths while a reply streamed. */}
           <div className="relative" style={{ zIndex: sending ? zLayers.sendPromotion : undefined }}>
-            <motion.div className="relative" style={{ height: laneView.containerHeight }}>
+            <motion.div className="relative" style={{ height: containerHeight }}>
               <div data-conversation-items="" className="absolute inset-0 overflow-y-clip">
                 <ConversationHopContext.Provider value={portal.hopping}>
                   {controller.shownConversations.map((conversation, index) => {
@@ -718,6 +731,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
                         reducedMotion={reducedMotion}
                         documentVisible={typeof document === "undefined" || document.visibilityState !== "hidden"}
                         callbacks={cardCallbacks}
+                        tail={streamedTail}
                       />
                     );
                   })}
