@@ -1,6 +1,6 @@
 // One conversation's lane in the workspace: its deck lane and the cards laid out in it.
-import { motion, useMotionValue, useTransform, type MotionValue } from "motion/react";
-import { memo, type Ref } from "react";
+import { motion, useMotionValue, type MotionValue } from "motion/react";
+import { memo, useEffect, useRef, type Ref } from "react";
 import { DeckLane } from "../deck/DeckLane";
 import type { DeckLaneRecord } from "../deck/deckLanePose";
 import type { Workspace } from "../records/workspace";
@@ -39,7 +39,18 @@ function ConversationLaneView(props: ConversationLaneProps) {
   const unscaled = useMotionValue(1);
   const noPressedLane = useMotionValue<string | null>(null);
   const noRailChange = useMotionValue<number | null>(null);
-  const clipPath = useTransform(props.tail.of(conversation.id), (overhang) => laneClipPath(props.stageFrame, overhang));
+  // The clip reaches down as far as a streaming reply does, set at once without a render.
+  const overhang = props.tail.of(conversation.id);
+  const slideLayer = useRef<HTMLDivElement>(null);
+  const stage = useRef(props.stageFrame);
+  stage.current = props.stageFrame;
+  useEffect(
+    () =>
+      overhang.on("change", (reach) => {
+        if (slideLayer.current) slideLayer.current.style.clipPath = laneClipPath(stage.current, reach);
+      }),
+    [overhang],
+  );
   return (
     <DeckLane
       id={conversation.id}
@@ -74,9 +85,10 @@ function ConversationLaneView(props: ConversationLaneProps) {
       railChangeOrigin={noRailChange}
     >
       <motion.div
+        ref={slideLayer}
         data-lane-slide={active ? "" : undefined}
         className="absolute inset-0"
-        style={{ clipPath, ...(active ? { y: props.slide } : undefined) }}
+        style={{ clipPath: laneClipPath(props.stageFrame, overhang.get()), ...(active ? { y: props.slide } : undefined) }}
       >
         <LaneCards
           entries={props.entries}

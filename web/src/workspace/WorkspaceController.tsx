@@ -294,7 +294,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const laneSlide = useLaneSlide({ flying: sending, following, maxScroll, activeId, scroller, reducedMotion });
   // A streaming reply grows past the layout between renders; the scroller's content grows with it.
   const [streamedTail] = useState(createStreamedTail);
-  const containerHeight = useTailedContainer({
+  const tailed = useTailedContainer({
     tail: streamedTail,
     activeWorkspaceId: activeId,
     containerHeight: laneView.containerHeight,
@@ -694,7 +694,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
           {/* No perspective on the canvas: nothing inside it turns in depth, and a perspective there took
               every lane off the browser's fast compositing paths while a reply streamed. */}
           <div className="relative" style={{ zIndex: sending ? zLayers.sendPromotion : undefined }}>
-            <motion.div className="relative" style={{ height: containerHeight }}>
+            <motion.div ref={tailed.container} className="relative" style={{ height: tailed.height }}>
               <div data-conversation-items="" className="absolute inset-0 overflow-y-clip">
                 <ConversationHopContext.Provider value={portal.hopping}>
                   {controller.shownConversations.map((conversation, index) => {

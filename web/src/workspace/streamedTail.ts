@@ -1,8 +1,8 @@
 // How far a lane's streaming reply reaches past the lane's laid-out end, one motion value per
 // lane: between two layouts the reply's card sets it, and the lane's clip, the scroller's content
-// height and the followed scroll take it up, so a streamed frame renders neither the controller
-// nor a lane.
-import { cancelFrame, frame, motionValue, useTransform, type MotionValue } from "motion/react";
+// height and the followed scroll take it up at once, so a streamed frame renders neither the
+// controller nor a lane.
+import { motionValue, type MotionValue } from "motion/react";
 import { useEffect, useRef, type RefObject } from "react";
 
 export interface StreamedTail {
@@ -36,25 +36,25 @@ export interface TailedContainerInputs {
   setLaneMaxScroll(maxScroll: number): void;
 }
 
-/** The scroller's content height with the active lane's overhang; the end stays followed as it grows. */
-export function useTailedContainer(inputs: TailedContainerInputs): MotionValue<number> {
+/**
+ * The scroller's content height with the active lane's overhang, and the element to give it to.
+ * The element grows at once when the overhang does, so the end followed is there to scroll to.
+ */
+export function useTailedContainer(inputs: TailedContainerInputs): { height: number; container: RefObject<HTMLDivElement | null> } {
   const overhang = inputs.tail.of(inputs.activeWorkspaceId);
-  const height = useTransform(overhang, (reach) => inputs.containerHeight + reach);
+  const container = useRef<HTMLDivElement>(null);
   const latest = useRef(inputs);
   latest.current = inputs;
-  useEffect(() => {
-    // After the frame's styles are written, so the taller content is there to scroll to.
-    const follow = () => {
-      const { maxScroll, following, sending, scroller, setLaneMaxScroll } = latest.current;
-      const end = maxScroll + overhang.get();
-      setLaneMaxScroll(end);
-      if (following && !sending && scroller.current) scroller.current.scrollTop = end;
-    };
-    const unsubscribe = overhang.on("change", () => frame.postRender(follow));
-    return () => {
-      unsubscribe();
-      cancelFrame(follow);
-    };
-  }, [overhang]);
-  return height;
+  useEffect(
+    () =>
+      overhang.on("change", (reach) => {
+        const { containerHeight, maxScroll, following, sending, scroller, setLaneMaxScroll } = latest.current;
+        if (container.current) container.current.style.height = `${containerHeight + reach}px`;
+        const end = maxScroll + reach;
+        setLaneMaxScroll(end);
+        if (following && !sending && scroller.current) scroller.current.scrollTop = end;
+      }),
+    [overhang],
+  );
+  return { height: inputs.containerHeight + overhang.get(), container };
 }
