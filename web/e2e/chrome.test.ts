@@ -212,6 +212,10 @@ describe("the conversation chrome in chromium", () => {
     });
     await page.click("[data-conversation-toolbox-trigger]");
     await page.waitForFunction(() => document.activeElement?.hasAttribute("data-toolbox-action"));
+    // Judged once the orbit has faded in and the pill's text has crossed to the focused action:
+    // midway the pill shows both texts, which no name matches.
+    await settleAnimations(page);
+    await page.waitForFunction(() => document.querySelectorAll("[data-conversation-toolbox-trigger] span.absolute").length === 1);
     expect(await seriousViolations(page)).toEqual([]);
     await shoot("orbit");
     await page.keyboard.press("Escape");
