@@ -2,7 +2,6 @@
 import type { Page } from "playwright-core";
 import { readEverythingStored, readStoredRecord } from "../support/storedBoard";
 import { dropPicture } from "./dropPicture";
-import { elementBox, scrollElement, scrollOffset, setHidden } from "./pageScripts";
 import { workspaceView, type ShownMessage, type WorkspaceWindow } from "./workspaceView";
 
 export function chromiumWindow(page: Page): WorkspaceWindow {
@@ -62,23 +61,6 @@ export function chromiumWindow(page: Page): WorkspaceWindow {
       (within ? page.locator(within) : page).getByRole("button", { name, exact: true }).first().press("Enter"),
     dropPicture: async (selector, name, pngBase64) => {
       if (!(await page.evaluate(dropPicture, { selector, name, pngBase64 }))) throw new Error(`nothing to drop on at ${selector}`);
-    },
-    scrollTo: async (selector, top) => {
-      if ((await page.evaluate(scrollElement, { selector, top })) < 0) throw new Error(`nothing to scroll at ${selector}`);
-    },
-    scrollTop: (selector) => page.evaluate(scrollOffset, selector),
-    box: async (selector) => {
-      const box = await page.evaluate(elementBox, selector);
-      if (!box) throw new Error(`nothing drawn at ${selector}`);
-      return box;
-    },
-    screenshot: async (hiding) => {
-      if (hiding) await page.evaluate(setHidden, { selector: hiding, hidden: true });
-      try {
-        return await page.screenshot();
-      } finally {
-        if (hiding) await page.evaluate(setHidden, { selector: hiding, hidden: false });
-      }
     },
     reload: async () => {
       await page.reload();

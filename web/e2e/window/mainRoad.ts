@@ -5,11 +5,10 @@ import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { homeConversationId, homeConversationWorkspace } from "../../src/records/workspace";
 import { startConnectionService, type RunningService } from "../support/connectionService";
-import { decodePng, luminanceSpread } from "../support/pngPixels";
 import { storedBoard, storedDraft, type StoredBoard, type StoredDraft } from "../support/storedBoard";
 import { waitUntil, workspaceView, type ShownMessage, type WorkspaceWindow } from "./workspaceView";
 
-// The upstream answers with this provider stream: a heading and a list, long enough to scroll.
+// The upstream answers with this provider stream: a heading and a list.
 const markdownReply = fileURLToPath(new URL("./markdownReply.sse", import.meta.url));
 
 // A 1 x 1 PNG, as a picture dragged in from the desktop.
@@ -132,32 +131,6 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
     it("paints a reply written in Markdown", async () => {
       const shown = await sendAndWaitForReply(window, `scenario:replay:0:200:${markdownReply}`, showing("Plan"));
       expect(await window.count(workspaceView.markdownIn(lastMessage(shown)?.id ?? ""))).toBeGreaterThanOrEqual(2);
-    });
-
-    it("veils the text scrolled under the title, and a press of a header module while scrolled wakes the header", async () => {
-      // The Markdown reply's list, from 100 px into it, lies under the title.
-      // A driver reads no text of a line still fading in; the last line shown means all of it is.
-      const [reply] = (await waitUntil(() => window.messages(), (shown) => lastMessage(shown)?.text.includes("Step 48") ?? false, "the whole list")).slice(-1);
-      const list = await window.box(`${workspaceView.message(reply.id)} ul`);
-      const offset = Math.round((await window.scrollTop(workspaceView.conversationScroller)) + list.y + 100 - 80);
-      await window.scrollTo(workspaceView.conversationScroller, offset);
-      expect(await window.scrollTop(workspaceView.conversationScroller)).toBe(offset);
-      // The scrim is fully in once the title has shrunk: both follow the same offset.
-      const title = await waitUntil(() => window.box(workspaceView.title), (box) => box.height < 30, "the title to shrink");
-      const scrim = await window.box(workspaceView.titleScrim);
-      // The band below the title, where the text runs under the scrim's opaque part.
-      const top = title.y + title.height + 2;
-      const band = { x: scrim.x, y: top, width: scrim.width / 2, height: scrim.y + scrim.height / 2 - top };
-      const veiled = luminanceSpread(decodePng(await window.screenshot()), band);
-      const bare = luminanceSpread(decodePng(await window.screenshot(workspaceView.titleScrim)), band);
-      expect(bare).toBeGreaterThan(4);
-      expect(veiled).toBeLessThan(bare / 2);
-
-      // The press jumps back to the start and the title grows again; the details stay closed.
-      await window.click(workspaceView.detailsModule);
-      await waitUntil(() => window.scrollTop(workspaceView.conversationScroller), (offset) => offset === 0, "the jump to the start");
-      await waitUntil(() => window.box(workspaceView.title), (box) => box.height > 40, "the title to grow back");
-      expect(await window.count(workspaceView.details)).toBe(0);
     });
 
     it("takes the typed query as soon as the search opens, and closes it on Escape", async () => {

@@ -1,9 +1,7 @@
 // The workspace window in the desktop shell, through WebKitWebDriver and the W3C WebDriver protocol.
 import { By, error, Key, until, type WebDriver } from "selenium-webdriver";
-import type { Box } from "../support/pngPixels";
 import { readEverythingStored, readStoredRecord } from "../support/storedBoard";
 import { dropPicture } from "./dropPicture";
-import { elementBox, scrollElement, scrollOffset, setHidden } from "./pageScripts";
 import { workspaceView, type ShownMessage, type WorkspaceWindow } from "./workspaceView";
 
 const waitLimitMs = 20_000;
@@ -24,12 +22,6 @@ const watchConsoleScript = `window.consoleLinesSeen = [];
       write(...parts);
     };
   }`;
-
-const scrollScript = `return (${scrollElement.toString()})(arguments[0]);`;
-const offsetScript = `return (${scrollOffset.toString()})(arguments[0]);`;
-const boxScript = `return (${elementBox.toString()})(arguments[0]);`;
-const hideScript = `const done = arguments[arguments.length - 1];
-  (${setHidden.toString()})(arguments[0]).then(done);`;
 
 const keyNamed: Record<string, string> = { Enter: Key.ENTER, Tab: Key.TAB, Escape: Key.ESCAPE, Backspace: Key.BACK_SPACE };
 
@@ -146,23 +138,6 @@ export function webDriverWindow(driver: WebDriver): WorkspaceWindow {
     },
     dropPicture: async (selector, name, pngBase64) => {
       if (!(await driver.executeScript<boolean>(dropScript, { selector, name, pngBase64 }))) throw new Error(`nothing to drop on at ${selector}`);
-    },
-    scrollTo: async (selector, top) => {
-      if ((await driver.executeScript<number>(scrollScript, { selector, top })) < 0) throw new Error(`nothing to scroll at ${selector}`);
-    },
-    scrollTop: (selector) => driver.executeScript<number>(offsetScript, selector),
-    box: async (selector) => {
-      const box = await driver.executeScript<Box | null>(boxScript, selector);
-      if (!box) throw new Error(`nothing drawn at ${selector}`);
-      return box;
-    },
-    screenshot: async (hiding) => {
-      if (hiding) await driver.executeAsyncScript(hideScript, { selector: hiding, hidden: true });
-      try {
-        return Buffer.from(await driver.takeScreenshot(), "base64");
-      } finally {
-        if (hiding) await driver.executeAsyncScript(hideScript, { selector: hiding, hidden: false });
-      }
     },
     reload: async () => {
       await driver.navigate().refresh();

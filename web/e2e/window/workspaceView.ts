@@ -1,7 +1,6 @@
 // Where the main road finds things in the workspace view: its stable hooks, roles and labels, and
 // the texts it shows. Kept in one place so the suite follows the view when the view changes.
 import { homeConversationId } from "../../src/records/workspace";
-import type { Box } from "../support/pngPixels";
 import type { StoredRecord } from "../support/storedBoard";
 
 export const workspaceView = {
@@ -14,12 +13,6 @@ export const workspaceView = {
   searchNavigator: "#conversation-search-navigator",
   /** The media browser's card that leads to the library. */
   openLibrary: '[role="option"][aria-label="Open the full library"]',
-  /** The scroller of the open conversation, the conversation's title and the scrim behind it. */
-  conversationScroller: ".conversation-scroll",
-  title: "[data-conversation-title]",
-  titleScrim: "[data-conversation-title-scrim]",
-  /** The header's details module. */
-  detailsModule: '[data-header-module="details"]',
   /** The conversation's title while the header has stepped aside. */
   hiddenHeader: '[aria-hidden="true"] > [data-conversation-title]',
   /** Every message of the open conversation, in the order shown. */
@@ -112,14 +105,6 @@ export interface WorkspaceWindow {
   pressButton(name: string, within?: string): Promise<void>;
   /** Lets a PNG picture of that name go over the element, as a drop from the desktop does. */
   dropPicture(selector: string, name: string, pngBase64: string): Promise<void>;
-  /** Scrolls the first match to that offset. */
-  scrollTo(selector: string, top: number): Promise<void>;
-  /** The first match's scroll offset. */
-  scrollTop(selector: string): Promise<number>;
-  /** Where the first match is drawn, in CSS pixels of the window. */
-  box(selector: string): Promise<Box>;
-  /** A PNG of what the window shows, drawn with the elements matching `hiding` hidden when given. */
-  screenshot(hiding?: string): Promise<Buffer>;
   /** Loads the page again, as a reload of the window does, and waits for the workspace. */
   reload(): Promise<void>;
 }

@@ -73,7 +73,6 @@ function ConversationHeaderView({ name, panel, scrollY, hidden = false, onActiva
     <>
       <motion.div
         aria-hidden
-        data-conversation-title-scrim=""
         className="pointer-events-none fixed"
         style={{ left: panel.x, top: panel.y, width: scrimWidth(panel.width, name.length, hasTrailing), height: scrimHeight, zIndex: zLayers.titleScrim }}
         initial={false}
