@@ -31,6 +31,7 @@ export function HeaderModuleButton({ shortcut, fold, scrollY, onActivate }: Head
   const textWidth = useTransform(pose, (p) => p.textWidth);
   const textOpacity = useTransform(pose, (p) => p.textOpacity);
   const wakes = () => onActivate !== undefined && scrollY.get() > headerWakeScroll;
+  const pointerPress = useRef<"down" | "woke" | null>(null);
   return (
     <motion.button
       type="button"
@@ -44,12 +45,25 @@ export function HeaderModuleButton({ shortcut, fold, scrollY, onActivate }: Head
       data-conversation-toolbox-trigger={id === "toolbox" ? "" : undefined}
       className={`flex shrink-0 items-center justify-center gap-1 overflow-hidden rounded-pill shadow-resting focus-visible:shadow-[var(--shadow-resting),var(--shadow-focus-ring)] ${active ? "bg-surface-select text-ink-primary" : "bg-surface-paper text-ink-secondary"} ${disabled ? "cursor-not-allowed" : ""}`}
       style={{ width, height }}
+      onPointerDown={() => {
+        pointerPress.current = "down";
+      }}
       onFocus={() => {
-        if (wakes()) onActivate?.();
+        if (!wakes()) return;
+        if (pointerPress.current === "down") pointerPress.current = "woke";
+        onActivate?.();
+      }}
+      onBlur={() => {
+        pointerPress.current = null;
       }}
       onClick={() => {
-        if (wakes()) onActivate?.();
-        else if (!disabled) onPress();
+        // A mouse press focuses the button first, which woke the header already; the scroll it
+        // started is not seen yet, so waking again here would jump straight back.
+        const woken = pointerPress.current === "woke";
+        pointerPress.current = null;
+        if (wakes()) {
+          if (!woken) onActivate?.();
+        } else if (!disabled) onPress();
       }}
     >
       {hasIcon ? <motion.span className="grid place-items-center" style={{ scale: iconScale }}>{icon}</motion.span> : null}

@@ -28,6 +28,21 @@ describe("HeaderModuleButton", () => {
     expect(onActivate).toHaveBeenCalledOnce();
   });
 
+  // The wake's scroll is seen a frame later, so the offset still reads scrolled when the click follows.
+  it.each([
+    ["a mouse press that focuses it wakes the header once", ["pointerDown", "focus", "click"], 1],
+    ["a mouse press on it while focused wakes the header", ["pointerDown", "click"], 1],
+    ["a key press after the focus woke the header wakes it again", ["focus", "click"], 2],
+  ] as const)("%s", (_name, steps, wakes) => {
+    const onPress = vi.fn();
+    const onActivate = vi.fn();
+    render(<HeaderModuleButton shortcut={{ id: "details", label: "Details", shape: "circle", onPress }} fold={motionValue(1)} scrollY={motionValue(300)} onActivate={onActivate} />);
+    const button = screen.getByRole("button", { name: "Details" });
+    for (const step of steps) fireEvent[step](button);
+    expect(onActivate).toHaveBeenCalledTimes(wakes);
+    expect(onPress).not.toHaveBeenCalled();
+  });
+
   it("does nothing when disabled and says why in its title", () => {
     const onPress = vi.fn();
     render(<HeaderModuleButton shortcut={{ id: "split", label: "Split view", shape: "pill", text: "Split", disabled: true, onPress }} fold={motionValue(0)} scrollY={motionValue(0)} />);
