@@ -1,24 +1,16 @@
 // The controller's state hook: the session of persisted state, the view state around it, the
-// window events it listens to, and the turn operations wired onto it.
-import { widgetUpdateEvent } from "../lib/windowEvents";
+// window events it listens to, and the turn operations wired onto it (workspaceTurns). What it
+// hands the surfaces is typed in workspaceControllerView.
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState, useSyncExternalStore } from "react";
-import { isPlainObject } from "../lib/guards";
 import { listDefaultWorkspaces } from "../boards/boardModel";
 import type { BoardItem } from "../records/boardItem";
-import type { Workspace } from "../records/workspace";
-import { requestChatReply } from "../connections/chatClient";
-import { chatTransport } from "../connections/chatTransport";
-import type { MediaReference } from "../records/mediaReference";
 import { normalizeModelId } from "../records/modelCatalog";
-import { activePersona, personaActivatedEvent, personaForModel } from "../personas/persona";
-import { activatePersonaForModel, getPersonaStoreState } from "../personas/personaStore";
+import { activePersona } from "../personas/persona";
+import { activatePersonaForModel } from "../personas/personaStore";
 import { usePersonas } from "../personas/personaStore";
-import { closedMediaMenuState, type ConversationMediaMenuState } from "../composer/mediaMenuState";
 import { useCapabilityProfile } from "../editions/CapabilityProvider";
 import { useExperience } from "../editions/ExperienceProvider";
 import { hostAdapter } from "../editions/hostAdapter";
-import type { LocalStore, StorageStatus } from "../store/localStore";
-import { incognitoStore } from "../store/memoryStore";
 import { useWorkspaceMedia } from "../store/useWorkspaceMedia";
 import {
   cachedBoardSnapshot,
@@ -32,23 +24,25 @@ import {
 } from "../store/storePolicy";
 import { createComposerDraftKeeper, type ComposerDraftKeeper } from "../turns/composerDrafts";
 import { systemFrames, systemTimers } from "../turns/ports";
-import { createTurnEnvironment } from "../turns/turnEnvironment";
-import { createTurnOperations, type TurnOperations } from "../turns/turnOperations";
+import type { TurnOperations } from "../turns/turnOperations";
 import type { Viewport } from "../ui/geometry";
-import { appTabs, type ViewTab, type ViewTabId } from "../ui/navigation";
+import { appTabs, type ViewTabId } from "../ui/navigation";
 import { primeTextMeasure } from "../ui/textMetrics";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
-import { exportBackup as writeBackup, restoreBackup as readBackup, type BackupHost, type BackupSource, type RestoreResult } from "./backup";
+import { exportBackup as writeBackup, restoreBackup as readBackup, type BackupHost } from "./backup";
 import { conversationMediaCatalog as mediaCatalogOf } from "./conversationMedia";
-import { composerBlockHeight, composerReserves, lastConversationItems, queuedMessagesHeight } from "./composerReserve";
-import { createConversationViewState, noDraftAttachments, type ConversationViewMaps, type ReadingMode } from "./conversationViewState";
-import { createLaneScroll, type LaneScroll } from "./laneScroll";
+import { composerReserves, lastConversationItems } from "./composerReserve";
+import { createConversationViewState, noDraftAttachments } from "./conversationViewState";
+import { createLaneScroll } from "./laneScroll";
 import { listenForPageExit } from "./pageExit";
 import { downloadText, pageAlert } from "./pageHost";
-import { delegatedSendView, type SendViewHooks } from "./sendViewHooks";
+import type { SendViewHooks } from "./sendViewHooks";
+import { useComposerRail } from "./useComposerRail";
 import { pageStorage, readActiveBoardId, readListTucked, readRailMode, writeActiveBoardId, writeListTucked, writeRailMode, type RailMode } from "./viewPreferences";
-import { useListTuckMotion, type ListTuckMotion } from "./useListTuckMotion";
-import { createWorkspaceSession, type SnapshotPort, type WorkspaceSession, type WorkspaceSessionState } from "./workspaceSession";
+import { useListTuckMotion } from "./useListTuckMotion";
+import { useWorkspaceWindowEvents } from "./useWorkspaceWindowEvents";
+import type { LibraryBoardState, WorkspaceControllerView } from "./workspaceControllerView";
+import { createWorkspaceSession, type SnapshotPort } from "./workspaceSession";
 import {
   activeParticipantId,
   closeDetails as closedDetails,
@@ -59,10 +53,9 @@ import {
   toggleSettings as toggledSettings,
   type WorkspaceSheet,
 } from "./workspaceState";
+import { createWorkspaceTurns, type FreshWorkspaceValues } from "./workspaceTurns";
 
 export const boardSaveFailedLine = "[prattlewick] board save failed";
-
-export type LibraryBoardState = { kind: "rail" } | { kind: "opening" | "open" | "closing"; boardId: string };
 
 export function snapshotPortFor(policy: StorePolicy): SnapshotPort {
   return {
@@ -78,78 +71,6 @@ function currentSearch(): string {
 }
 
 const noCancelledTurns: ReadonlySet<string> = new Set();
-
-/** The state the controller holds; the view, selection and focus state of later parts joins it. */
-export interface WorkspaceControllerState extends WorkspaceSessionState {
-  storageStatus: StorageStatus;
-  sheet: WorkspaceSheet;
-  navTab: ViewTabId;
-  railMode: RailMode;
-  listTucked: boolean;
-  activeBoardId: string;
-  libraryBoard: LibraryBoardState;
-  /** The scroller's size, measured by the view; {0, 0} until it is. */
-  viewport: Viewport;
-  conversationView: ConversationViewMaps;
-}
-
-export interface WorkspaceControllerView extends WorkspaceControllerState, ListTuckMotion {
-  session: WorkspaceSession;
-  turns: TurnOperations;
-  tabs: readonly ViewTab[];
-  shownConversations: Workspace[];
-  activeConversation: Workspace | null;
-  activeParticipantId: string;
-  activeItems: BoardItem[];
-  modelFor(workspaceId: string): string;
-  /** The composer's model change: the conversation's model, then the persona that uses it. */
-  setConversationModel(modelId: string): void;
-  /** The active conversation's draft attachments. */
-  draftAttachments: readonly MediaReference[];
-  setDraftAttachments(attachments: readonly MediaReference[]): void;
-  /** What the composer and the media plane offer in the active conversation. */
-  conversationMediaCatalog: MediaReference[];
-  /** The media already sent in the active conversation. */
-  deliveredMedia: readonly MediaReference[];
-  /** The active conversation's reading mode. */
-  readingMode: ReadingMode;
-  setReadingMode(mode: ReadingMode): void;
-  storeFor(workspaceId: string): LocalStore;
-  /** What the workspace view does for a send; the view fills it in while it is mounted. */
-  sendViewHooks: SendViewHooks;
-  /** Each shown conversation's room at the end of its lane (the layout's bottom reserves). */
-  composerReserves: Record<string, number>;
-  /** The active lane's scroller: the view attaches it and reports the lane's maximum scroll. */
-  laneScroll: Pick<LaneScroll, "attach" | "scrollValue" | "setLaneMaxScroll">;
-  /** The height the active lane keeps while the reader sits beyond its end; 0 without a hold. */
-  tailHold: number;
-  setViewport(viewport: Viewport): void;
-  composerText: string;
-  setComposerText(text: string): void;
-  setNavTab(tab: ViewTabId): void;
-  setRailMode(mode: RailMode): void;
-  toggleListTucked(): void;
-  setActiveBoardId(boardId: string): void;
-  setActiveWorkspaceId(workspaceId: string): void;
-  openSettings(): void;
-  closeSettings(): void;
-  toggleSettings(): void;
-  closeDetails(): void;
-  toggleDetails(workspaceId: string): void;
-  exportBackup(): void;
-  restoreBackup(file: BackupSource): Promise<RestoreResult>;
-  /** The media browser's state of a conversation. */
-  mediaMenuStateFor(workspaceId: string): ConversationMediaMenuState;
-  setMediaMenuState(workspaceId: string, state: ConversationMediaMenuState): void;
-  /** In-chat search of the conversation in view: open, and the query typed into the composer. */
-  searchOpen: boolean;
-  searchQuery: string;
-  openSearch(): void;
-  exitSearch(): void;
-  setSearchQuery(query: string): void;
-}
-
-const closedBrowser = closedMediaMenuState([]);
 
 export function useWorkspaceController(initialItems: readonly BoardItem[]): WorkspaceControllerView {
   const profile = useCapabilityProfile();
@@ -212,7 +133,7 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
   );
 
   // The turn operations read the freshest values through this ref, never a stale render's.
-  const fresh = { modelFor, profile: profileForExperience(profile, activeMode), activeMode, personaState, composerText, viewport, reducedMotion };
+  const fresh: FreshWorkspaceValues & { reducedMotion: boolean } = { modelFor, profile: profileForExperience(profile, activeMode), activeMode, composerText, viewport, reducedMotion };
   const latest = useRef(fresh);
   latest.current = fresh;
 
@@ -233,48 +154,19 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
     }),
   );
 
-  const [turns] = useState<TurnOperations>(() => {
-    const conversationById = (id: string) => {
-      const current = session.getState();
-      return conversationsOf(current.workspaces, current.incognito).find((workspace) => workspace.id === id) ?? null;
-    };
-    return createTurnOperations(
-      createTurnEnvironment({
-        items: { get: () => session.getState().items, set: (items) => session.setItems(items) },
-        storeFor: (workspaceId) => storeFor(workspaceId),
-        incognitoStore,
-        conversation: {
-          currentWorkspaceId: () => session.getState().activeWorkspaceId,
-          workspace: conversationById,
-          modelFor: (workspaceId) => latest.current.modelFor(workspaceId),
-          profile: () => latest.current.profile,
-          experience: () => latest.current.activeMode,
-          activePersona: () => activePersona(getPersonaStoreState()),
-          personaForModel,
-        },
-        chat: { transport: () => chatTransport, requestChatReply },
-        composer: {
-          clearText: (workspaceId) => {
-            if (workspaceId === session.getState().activeWorkspaceId) setComposerTextState("");
-          },
-        },
-        view: {
-          clearDraftAttachments: (workspaceId) => viewState.clearDraftAttachments(workspaceId),
-          reserveComposerHeight: (workspaceId, queued) => {
-            const width = latest.current.viewport.width;
-            const attachments = viewState.getState().draftAttachments.get(workspaceId) ?? noDraftAttachments;
-            const last = lastConversationItems(session.getState().items, [workspaceId]).get(workspaceId);
-            const height = composerBlockHeight(latest.current.composerText, width, attachments) + queuedMessagesHeight(queued, width, last);
-            setFlightReserve({ workspaceId, height });
-          },
-          followConversation: (workspaceId) => viewState.setReadingMode(workspaceId, "following"),
-          ...delegatedSendView(sendViewHooks),
-          stopScrollAnimation: () => laneScroll.stop(),
-        },
-        onChange: rerender,
-      }),
-    );
-  });
+  const [turns] = useState<TurnOperations>(() =>
+    createWorkspaceTurns({
+      session,
+      storeFor: (workspaceId) => storeFor(workspaceId),
+      viewState,
+      fresh: () => latest.current,
+      clearComposerText: () => setComposerTextState(""),
+      reserveFlight: setFlightReserve,
+      sendViewHooks,
+      laneScroll,
+      onChange: rerender,
+    }),
+  );
   turnsRef.current = turns;
 
   const [drafts] = useState<ComposerDraftKeeper>(() =>
@@ -310,30 +202,8 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
     };
   }, [policy, session]);
 
-  useEffect(() => {
-    const onVisibility = () => {
-      if (document.visibilityState === "hidden") void session.flushSnapshotSave();
-    };
-    const onWidgetUpdate = (event: Event) => session.applyWidgetUpdate((event as CustomEvent<unknown>).detail);
-    document.addEventListener("visibilitychange", onVisibility);
-    window.addEventListener(widgetUpdateEvent, onWidgetUpdate);
-    return () => {
-      document.removeEventListener("visibilitychange", onVisibility);
-      window.removeEventListener(widgetUpdateEvent, onWidgetUpdate);
-    };
-  }, [session]);
-
   const activeWorkspaceId = state.activeWorkspaceId;
-  useEffect(() => {
-    const onActivated = (event: Event) => {
-      const detail = (event as CustomEvent<unknown>).detail;
-      const modelId = isPlainObject(detail) && typeof detail.modelId === "string" ? detail.modelId.trim() : "";
-      if (modelId === "") return;
-      viewState.setModel(activeWorkspaceId, normalizeModelId(modelId));
-    };
-    window.addEventListener(personaActivatedEvent, onActivated);
-    return () => window.removeEventListener(personaActivatedEvent, onActivated);
-  }, [activeWorkspaceId, viewState]);
+  useWorkspaceWindowEvents(session, viewState, activeWorkspaceId);
 
   // A conversation coming into view, or another persona, brings the persona's model.
   useEffect(() => viewState.setModel(activeWorkspaceId, personaModel), [activeWorkspaceId, personaModel, viewState]);
@@ -379,21 +249,7 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
   );
 
   // The composer rail's state: the media browser per conversation and the search of the one in view.
-  const [mediaMenuStates, setMediaMenuStates] = useState<ReadonlyMap<string, ConversationMediaMenuState>>(new Map());
-  const [search, setSearch] = useState<{ workspaceId: string; query: string } | null>(null);
-  const searchOpen = search?.workspaceId === activeWorkspaceId;
-  // A switch ends the search of the conversation left.
-  useEffect(() => setSearch(null), [activeWorkspaceId]);
-  const composerRail = {
-    mediaMenuStateFor: (workspaceId: string) => mediaMenuStates.get(workspaceId) ?? closedBrowser,
-    setMediaMenuState: (workspaceId: string, menuState: ConversationMediaMenuState) =>
-      setMediaMenuStates((states) => new Map(states).set(workspaceId, menuState)),
-    searchOpen,
-    searchQuery: searchOpen ? search.query : "",
-    openSearch: () => setSearch({ workspaceId: activeWorkspaceId, query: "" }),
-    exitSearch: () => setSearch(null),
-    setSearchQuery: (query: string) => setSearch((current) => (current ? { ...current, query } : current)),
-  };
+  const composerRail = useComposerRail(activeWorkspaceId);
 
   const activeItems = useMemo(
     () => state.items.filter((item) => item.workspaceId === activeWorkspaceId && item.isTemplate !== true),

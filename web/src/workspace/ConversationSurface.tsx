@@ -1,0 +1,302 @@
+// The conversation surface: the scroller that takes dragged files, the canvas with one lane per
+// shown conversation, and the composer group (the media plane, the find-in-chat navigator of the
+// chrome, and the composer card in its portal) at the bottom of the reading panel.
+import { motion, type MotionValue } from "motion/react";
+import { useCallback, useMemo, type DragEvent, type ReactNode, type Ref, type RefObject } from "react";
+import { ConversationHopContext } from "../cards/aura/auraContexts";
+import type { ComposerRailBinding } from "../cards/turn/ConversationComposerCard";
+import { ConversationSearchNavigator } from "../chrome/ConversationSearchNavigator";
+import { ConversationComposer } from "../composer/ConversationComposer";
+import type { LayoutEntry } from "../layout/layoutWorkspace";
+import { ConversationMediaPlane, type MediaPlaneHandle } from "../media/ConversationMediaPlane";
+import type { MediaReference } from "../records/mediaReference";
+import { composerItem } from "../turns/userTurn";
+import type { ComposerSurface, InteractionOwnership } from "../ui/interactionOwnership";
+import { zLayers } from "../ui/zLayers";
+import { ComposerCard, type ComposerLift } from "./ComposerCard";
+import type { ComposerFrame } from "./composerFrame";
+import { ConversationLane } from "./ConversationLane";
+import type { FileDrop } from "./fileDrop";
+import type { LaneCardCallbacks } from "./LaneCards";
+import type { StageFrame } from "./readingPanel";
+import type { ComposerPortal } from "./useComposerPortal";
+import type { ConversationSearch } from "./useConversationSearch";
+import type { useConversationLanes } from "./useConversationLanes";
+import type { WorkspaceControllerView } from "./workspaceControllerView";
+
+const noParticipants: never[] = [];
+const noEntries: LayoutEntry[] = [];
+// The search shows no media placements yet, so none can be chosen.
+const noSearchMediaChoice = () => undefined;
+
+/** Surfaces not built yet, at rest: the workspace reads them from here until they are. */
+export const restingSurfaces = { focusOpen: false, comparisonOpen: false, stripOpen: false, deck: "closed", switching: false, splitActive: false } as const;
+
+type Mention = { query: string | null; itemId: string | null };
+
+export function ConversationScroller(props: {
+  scrollerRef: Ref<HTMLDivElement>;
+  ownership: InteractionOwnership;
+  scrollLocked: boolean;
+  fileDrop: FileDrop;
+  children: ReactNode;
+}) {
+  const { fileDrop } = props;
+  const onDrag = (handler: (event: DragEvent<HTMLDivElement>) => void) => (event: DragEvent<HTMLDivElement>) => {
+    event.preventDefault();
+    event.stopPropagation();
+    handler(event);
+  };
+  return (
+    <motion.div
+      ref={props.scrollerRef}
+      data-didodaded-root=""
+      data-conversation-scene-owner={props.ownership.owner}
+      data-conversation-scene-phase={props.ownership.phase}
+      className="conversation-scroll absolute inset-0"
+      style={{ background: "var(--color-surface-canvas)", overflowX: "hidden", overflowY: props.scrollLocked ? "hidden" : "auto", WebkitOverflowScrolling: "touch" }}
+      onDragEnter={onDrag((event) => fileDrop.enter([...event.dataTransfer.items].map((entry) => entry.type)))}
+      onDragOver={onDrag(() => undefined)}
+      onDragLeave={onDrag(() => fileDrop.leave())}
+      onDrop={onDrag((event) => fileDrop.drop([...event.dataTransfer.files]))}
+    >
+      {props.children}
+    </motion.div>
+  );
+}
+
+export function ConversationCanvas(props: {
+  controller: WorkspaceControllerView;
+  lanes: ReturnType<typeof useConversationLanes>;
+  ownership: InteractionOwnership;
+  overlayHold: boolean;
+  cameraY: MotionValue<number>;
+  deckProgress: MotionValue<number>;
+  stage: StageFrame | null;
+  frame: ComposerFrame;
+  mention: Mention;
+  hopping: boolean;
+  laneHost: Ref<HTMLDivElement>;
+  cardCallbacks: LaneCardCallbacks;
+  reducedMotion: boolean;
+}) {
+  const { controller, lanes, ownership, overlayHold } = props;
+  const { laneView } = lanes;
+  const activeId = controller.activeWorkspaceId;
+  const H = controller.viewport.height;
+  const sheetOpen = controller.sheet.kind !== "none";
+  return (
+    // No perspective on the canvas: nothing inside it turns in depth, and a perspective there took
+    // every lane off the browser's fast compositing paths while a reply streamed.
+    <div className="relative" style={{ zIndex: controller.turns.flight.isFlying() ? zLayers.sendPromotion : undefined }}>
+      <motion.div className="relative" style={{ height: laneView.containerHeight }}>
+        <div data-conversation-items="" className="absolute inset-0 overflow-y-clip">
+          <ConversationHopContext.Provider value={props.hopping}>
+            {controller.shownConversations.map((conversation, index) => {
+              const active = conversation.id === activeId;
+              const laneMetrics = laneView.lanes.get(conversation.id);
+              return (
+                <ConversationLane
+                  key={conversation.id}
+                  conversation={conversation}
+                  index={index}
+                  cameraY={props.cameraY}
+                  stride={lanes.stride}
+                  active={active}
+                  interactive={active && !ownership.blocksConversationLane && !sheetOpen && !overlayHold}
+                  lifted={ownership.laneLifted}
+                  quieted={ownership.laneQuieted}
+                  laneHeight={active ? lanes.activeLaneHeight : Math.max(laneMetrics?.laneHeight ?? H, H)}
+                  progress={props.deckProgress}
+                  scrollerY={controller.laneScroll.scrollValue}
+                  deck={laneView.deckLanes.get(conversation.id) ?? null}
+                  peekReveal={controller.peekReveal}
+                  dockCollapse={controller.dockCollapse}
+                  composerHost={active ? props.laneHost : undefined}
+                  composerInteractive={active && !restingSurfaces.switching && !restingSurfaces.stripOpen}
+                  viewportHeight={H}
+                  slide={lanes.laneSlide}
+                  entries={lanes.lanes.get(conversation.id) ?? noEntries}
+                  items={controller.items}
+                  stageFrame={props.stage}
+                  seen={lanes.seen}
+                  flight={lanes.laneFlight}
+                  composer={props.frame}
+                  mention={props.mention}
+                  reducedMotion={props.reducedMotion}
+                  documentVisible={typeof document === "undefined" || document.visibilityState !== "hidden"}
+                  callbacks={props.cardCallbacks}
+                />
+              );
+            })}
+          </ConversationHopContext.Provider>
+        </div>
+      </motion.div>
+    </div>
+  );
+}
+
+/** The stable callbacks the composer group hands its memoised views. */
+export interface ComposerGroupActions {
+  openSearch(): void;
+  exitSearch(): void;
+  setMediaMenuState(next: ReturnType<WorkspaceControllerView["mediaMenuStateFor"]>): void;
+  setDraftAttachments(attachments: readonly MediaReference[]): void;
+  openLibrary(): void;
+  requestComposerFocus(): void;
+  previousSearchResult(): void;
+  nextSearchResult(): void;
+}
+
+export function ComposerGroup(props: {
+  controller: WorkspaceControllerView;
+  frame: ComposerFrame;
+  stage: StageFrame | null;
+  overlayHold: boolean;
+  deckProgress: MotionValue<number>;
+  importPending: boolean;
+  onImportPendingChange(pending: boolean): void;
+  onSurfaceChange(surface: ComposerSurface): void;
+  onFocusChange(focused: boolean): void;
+  search: ConversationSearch;
+  actions: ComposerGroupActions;
+  cardCallbacks: LaneCardCallbacks;
+  mediaPlane: RefObject<MediaPlaneHandle | null>;
+  rootSlot: Ref<HTMLDivElement>;
+  portal: ComposerPortal;
+  lift: ComposerLift;
+  reducedMotion: boolean;
+}) {
+  const { controller, frame, overlayHold, importPending, search, actions, cardCallbacks, mediaPlane, portal } = props;
+  const { turns, viewport, items, searchOpen } = controller;
+  const activeId = controller.activeWorkspaceId;
+  const sending = turns.flight.isFlying();
+  const catalog = controller.conversationMediaCatalog;
+  const menuState = controller.mediaMenuStateFor(activeId);
+  const composerShownText = searchOpen ? controller.searchQuery : controller.composerText;
+  const setComposerSurface = props.onSurfaceChange;
+  const stepSearch = search.step;
+  const running = turns.runningReply();
+  const renderComposerRail = useCallback(
+    (binding: ComposerRailBinding) => (
+      <ConversationComposer
+        visible={binding.visible}
+        text={binding.text}
+        modelId={controller.modelFor(activeId)}
+        attachments={binding.attachments}
+        conversationMediaCatalog={catalog}
+        conversationMediaMenuState={menuState}
+        sending={sending}
+        generating={running !== null}
+        focused={binding.focused}
+        disabled={binding.disabled}
+        onModelChange={controller.setConversationModel}
+        onChooseLocalFiles={(files) =>
+          mediaPlane.current?.importFiles(files, "picker") ?? Promise.resolve({ imported: [], failed: files.map((file) => file.name) })
+        }
+        onSend={binding.onSend}
+        onStop={() => turns.stopReply()}
+        onHoverChange={() => undefined}
+        onSurfaceChange={setComposerSurface}
+        onAttachmentPendingChange={binding.onAttachmentPendingChange}
+        externalAttachmentPending={importPending}
+        interactionScopeId={binding.interactionScopeId}
+        onRequestComposerFocus={binding.onRequestComposerFocus}
+        onSearchOpen={actions.openSearch}
+        onSearchExit={actions.exitSearch}
+        onSearchSubmit={stepSearch}
+        searchMode={searchOpen}
+        onConversationMediaMenuStateChange={(next) => controller.setMediaMenuState(activeId, next)}
+      />
+    ),
+    [activeId, catalog, controller, importPending, menuState, running, actions, searchOpen, sending, stepSearch, turns, mediaPlane, setComposerSurface],
+  );
+  const draftAttachments = useMemo(() => [...controller.draftAttachments], [controller.draftAttachments]);
+  const planeSearch = useMemo(() => ({ active: searchOpen, placements: [] }), [searchOpen]);
+  if (viewport.width <= 0) return null;
+
+  const composerCard = {
+    item: composerItem(activeId, controller.composerText),
+    allItems: items,
+    participants: controller.activeConversation?.participants ?? noParticipants,
+    isSelected: false,
+    isFocused: true,
+    isComposer: true,
+    isConversationComposer: true,
+    renderComposerRail,
+    onSubmit: turns.sendMessage,
+    onTextChange: searchOpen ? controller.setSearchQuery : controller.setComposerText,
+    composerText: composerShownText,
+    isSearchMode: searchOpen,
+    onConversationSearchOpen: actions.openSearch,
+    onConversationSearchExit: actions.exitSearch,
+    onConversationSearchSubmit: stepSearch,
+    conversationModelId: controller.modelFor(activeId),
+    onConversationModelChange: controller.setConversationModel,
+    conversationAttachments: draftAttachments,
+    onConversationAttachmentsChange: controller.setDraftAttachments,
+    conversationAttachmentPending: importPending,
+    conversationMediaCatalog: catalog,
+    conversationMediaMenuState: menuState,
+    onConversationMediaMenuStateChange: (next: unknown) => controller.setMediaMenuState(activeId, next as typeof menuState),
+    conversationSending: sending,
+    conversationGenerating: running !== null,
+    onConversationStop: () => turns.stopReply(),
+    onConversationSurfaceChange: (surface: unknown) => setComposerSurface(surface as ComposerSurface),
+    onComposerFocusChange: props.onFocusChange,
+    conversationStageFrame: props.stage ?? undefined,
+    interactionDisabled: overlayHold || restingSurfaces.switching,
+    onMentionChange: cardCallbacks.onMentionChange,
+    onClick: cardCallbacks.onClick,
+    onDoubleClick: cardCallbacks.onDoubleClick,
+  };
+
+  return (
+    <div data-composer-group="" data-model={controller.modelFor(activeId)}>
+      <ConversationMediaPlane
+        ref={mediaPlane}
+        workspaceId={activeId}
+        catalog={catalog}
+        draft={controller.draftAttachments}
+        delivered={controller.deliveredMedia}
+        menuState={menuState}
+        composer={frame}
+        visible={!overlayHold}
+        disabled={overlayHold || restingSurfaces.switching || sending}
+        search={planeSearch}
+        onMenuStateChange={actions.setMediaMenuState}
+        onDraftChange={actions.setDraftAttachments}
+        onSearchMediaChoose={noSearchMediaChoice}
+        onOpenLibrary={actions.openLibrary}
+        onImportPendingChange={props.onImportPendingChange}
+        onRequestComposerFocus={actions.requestComposerFocus}
+      />
+      <ConversationSearchNavigator
+        active={searchOpen}
+        query={controller.searchQuery}
+        pending={search.pending}
+        count={search.results.length}
+        currentIndex={search.index}
+        frame={frame}
+        onPrevious={actions.previousSearchResult}
+        onNext={actions.nextSearchResult}
+        onClose={actions.exitSearch}
+      />
+      <ComposerCard
+        portal={portal.portal}
+        hostedInLane={portal.hostedInLane}
+        hopping={portal.hopping}
+        frame={frame}
+        viewport={viewport}
+        searchOpen={searchOpen}
+        overlayHold={overlayHold}
+        switching={restingSurfaces.switching}
+        deckProgress={props.deckProgress}
+        lift={props.lift.lift}
+        reducedMotion={props.reducedMotion}
+        card={composerCard}
+      />
+      <div ref={props.rootSlot} data-composer-root-slot="" />
+    </div>
+  );
+}

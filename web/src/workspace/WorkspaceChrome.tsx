@@ -1,0 +1,218 @@
+// The workspace chrome: the page matte, the conversation list with its toolbar, the conversation
+// header with its tools orbit and the tuck toggle. It holds its own state (the list's fold and scroll, the open orbit), so neither renders the rest.
+import { useMotionValue, type MotionValue } from "motion/react";
+import { useEffect, useMemo, useRef, useState } from "react";
+import type { ConversationSummary } from "../chrome/conversationListGeometry";
+import { ConversationHeader } from "../chrome/ConversationHeader";
+import { ConversationList } from "../chrome/ConversationList";
+import { ListToolbar, type ToolbarTile as ListToolbarTile } from "../chrome/ListToolbar";
+import { SettingsButton } from "../chrome/SettingsButton";
+import { SidebarTuckToggle } from "../chrome/SidebarTuckToggle";
+import { ThemeToggle } from "../chrome/ThemeToggle";
+import { useStableCallbacks, useStableValue } from "../lib/stableValues";
+import { dockCardWidth, workspaceDockZoom, type Rect, type Viewport } from "../ui/geometry";
+import { sameSummaries } from "./conversationRail";
+import { PageMatte } from "./PageMatte";
+import type { WorkspaceLayout } from "./readingPanel";
+import { keptToolboxRecord, toolboxEntries } from "./toolbox";
+import { toolbarTileLayout, toolbarTiles, type ToolbarTileLayout } from "./toolbarTiles";
+import type { WorkspaceControllerView } from "./workspaceControllerView";
+
+function rectsById(rects: readonly { id: string; x: number; y: number; width: number; height: number }[]) {
+  return Object.fromEntries(rects.map((rect) => [rect.id, rect]));
+}
+
+export interface ToolbarLayouts {
+  expanded: ToolbarTileLayout;
+  collapsed: ToolbarTileLayout;
+}
+
+/** The list toolbar's two layouts; the expanded one's height is the room the world keeps above the dock cards. */
+export function useToolbarLayouts(viewport: Viewport): ToolbarLayouts {
+  const measured = viewport.width > 0 && viewport.height > 0;
+  const tileWidth = measured ? dockCardWidth(viewport, workspaceDockZoom) : 0;
+  const shownTiles = useMemo(() => toolbarTiles.filter((tile) => tile.id === "settings" || tile.id === "theme"), []);
+  const expanded = useMemo(() => toolbarTileLayout(shownTiles, tileWidth, false), [shownTiles, tileWidth]);
+  const collapsed = useMemo(() => toolbarTileLayout(shownTiles, tileWidth, true), [shownTiles, tileWidth]);
+  return useMemo(() => ({ expanded, collapsed }), [expanded, collapsed]);
+}
+
+export interface WorkspaceChromeProps {
+  controller: WorkspaceControllerView;
+  layout: WorkspaceLayout;
+  toolbar: ToolbarLayouts;
+  panel: Rect;
+  summaries: ConversationSummary[];
+  scrollY: MotionValue<number>;
+  deckProgress: MotionValue<number>;
+  mediaMenuOpen: boolean;
+  overlayHold: boolean;
+  deckClosed: boolean;
+  reducedMotion: boolean;
+  openSearch(): void;
+  /** The header's press: glide to the other end of the conversation. */
+  jumpToEdge(): void;
+  /** The clinician picks a conversation to write in it. */
+  selectConversation(workspaceId: string): void;
+}
+
+export function WorkspaceChrome(props: WorkspaceChromeProps) {
+  const { controller, layout, toolbar, panel, mediaMenuOpen, overlayHold, reducedMotion } = props;
+  const { viewport, activeWorkspaceId: activeId } = controller;
+  const W = viewport.width;
+  const H = viewport.height;
+  const measured = W > 0 && H > 0;
+  const sheetOpen = controller.sheet.kind !== "none";
+  const listScrollY = useMotionValue(0);
+  const listFold = useMotionValue(0);
+  const [toolboxRecord, setToolboxRecord] = useState<string | null>(null);
+  const [listFolded, setListFolded] = useState(false);
+
+  // The tools orbit stays open only for its conversation while nothing else takes the surface.
+  const keptToolbox = keptToolboxRecord(toolboxRecord, { activeConversationId: activeId, sheetOpen, deckClosed: props.deckClosed, overlayHold });
+  useEffect(() => {
+    if (keptToolbox !== toolboxRecord) setToolboxRecord(keptToolbox);
+  }, [keptToolbox, toolboxRecord]);
+
+  const world = layout.world;
+  const dockPanel = useStableValue(world ? { left: world.panelLeft, width: world.panelWidth, height: Math.max(0, H - 20) } : null);
+  const matteSidebar = useStableValue(world && dockPanel ? { x: world.panelLeft, y: 10, width: world.panelWidth, height: dockPanel.height } : null);
+  const listCard = useStableValue(world ? { width: world.dock.cardWidth, height: world.dock.cardHeight, stride: world.dock.stride } : null);
+  // A streamed reply changes its conversation's summary only until its weight is full.
+  const summaries = useStableValue(props.summaries, sameSummaries);
+  const toolbarRects = useMemo(() => rectsById(toolbar.expanded.rects), [toolbar.expanded]);
+  const collapsedToolbarRects = useMemo(() => rectsById(toolbar.collapsed.rects), [toolbar.collapsed]);
+  const listScroller = useRef<HTMLElement>(null);
+  const onListScroll = (offset: number) => {
+    listScrollY.set(offset);
+    const f = Math.min(1, Math.max(0, (offset - 20) / 200));
+    listFold.set(f);
+    if (!listFolded && f >= 0.62) setListFolded(true);
+    if (listFolded && f <= 0.3) setListFolded(false);
+  };
+
+  // The chrome's views are memoised: they get the same callbacks every render, each calling the latest.
+  const chromeActions = useStableCallbacks({
+    toggleSettings: () => controller.toggleSettings(),
+    openSettings: () => controller.openSettings(),
+    openSearch: props.openSearch,
+    toggleListTucked: () => controller.toggleListTucked(),
+    // Away from the chat the list's body is away too; its handle brings back the chat with the list shown.
+    showChatList: () => {
+      controller.setNavTab("chat");
+      if (controller.listTucked) controller.toggleListTucked();
+    },
+    selectConversation: props.selectConversation,
+    toggleActiveDetails: () => controller.toggleDetails(activeId),
+    setToolboxOpen: (open: boolean) => setToolboxRecord(open ? activeId : null),
+    expandList: () => listScroller.current?.scrollTo({ top: 0, behavior: reducedMotion ? "auto" : "smooth" }),
+    onListScroll,
+    jumpToEdge: props.jumpToEdge,
+  });
+
+  const settingsOpen = controller.sheet.kind === "settings";
+  const listTilesHidden = controller.listTucked || mediaMenuOpen;
+  const listToolbar = useMemo(() => {
+    const tiles: ListToolbarTile[] = [
+      { id: "settings", span: 1, node: <SettingsButton open={settingsOpen} onOpen={chromeActions.toggleSettings} hidden={listTilesHidden} /> },
+      { id: "theme", span: 1, node: <ThemeToggle hidden={listTilesHidden} /> },
+    ];
+    return (
+      <ListToolbar
+        tiles={tiles}
+        layout={toolbarRects}
+        collapsedLayout={collapsedToolbarRects}
+        fold={listFold}
+        folded={listFolded}
+        inset={10}
+        hidden={listTilesHidden}
+        onExpand={chromeActions.expandList}
+      />
+    );
+  }, [chromeActions, collapsedToolbarRects, listFold, listFolded, listTilesHidden, settingsOpen, toolbarRects]);
+
+  const toolboxActions = useMemo(
+    () =>
+      toolboxEntries({ search: chromeActions.openSearch, details: chromeActions.toggleActiveDetails, settings: chromeActions.openSettings }).map((entry) => ({
+        id: entry.id,
+        label: entry.label,
+        shortcut: entry.shortcut,
+        icon: <entry.Icon aria-hidden="true" size={entry.size} strokeWidth={entry.strokeWidth} />,
+        onPress: entry.onPress,
+      })),
+    [chromeActions],
+  );
+  const toolboxOpen = keptToolbox === activeId;
+  const toolbox = useMemo(() => ({ open: toolboxOpen, onOpenChange: chromeActions.setToolboxOpen, actions: toolboxActions }), [chromeActions, toolboxActions, toolboxOpen]);
+  const compactSettings = useMemo(
+    () =>
+      layout.compact ? (
+        <div className="flex size-11 items-center justify-center">
+          <SettingsButton open={settingsOpen} onOpen={chromeActions.toggleSettings} hidden={overlayHold} />
+        </div>
+      ) : undefined,
+    [chromeActions, layout.compact, overlayHold, settingsOpen],
+  );
+
+  return (
+    <>
+      {layout.dock && world && measured && matteSidebar ? (
+        <PageMatte
+          viewport={viewport}
+          sidebar={matteSidebar}
+          tucked={controller.listTucked}
+          sidebarOffscreen={mediaMenuOpen}
+          conversation={panel}
+          deckProgress={props.deckProgress}
+          reveal={controller.peekReveal}
+          reducedMotion={reducedMotion}
+        />
+      ) : null}
+      {layout.dock && world && H > 0 && dockPanel && listCard ? (
+        <ConversationList
+          conversations={summaries}
+          activeId={activeId}
+          panel={dockPanel}
+          card={listCard}
+          headerPad={world.peekTopPad - 10}
+          bottomPad={76}
+          hidden={controller.listTucked}
+          offscreen={mediaMenuOpen}
+          bodyHidden={controller.navTab === "library"}
+          progress={props.deckProgress}
+          scrollY={listScrollY}
+          fold={listFold}
+          foldedFade={Math.round(toolbar.collapsed.height / 3)}
+          scrollerRef={listScroller}
+          header={listToolbar}
+          onSelect={chromeActions.selectConversation}
+          changeOrigin={0}
+          birth={null}
+          onScroll={chromeActions.onListScroll}
+        />
+      ) : null}
+      {world && (layout.dock || layout.compact) && W > 0 ? (
+        <ConversationHeader
+          name={controller.activeConversation?.name ?? ""}
+          panel={panel}
+          scrollY={props.scrollY}
+          onActivate={chromeActions.jumpToEdge}
+          hidden={sheetOpen || controller.navTab === "library" || mediaMenuOpen || overlayHold}
+          chartOpen={controller.sheet.kind === "chart"}
+          onOpenChart={chromeActions.toggleActiveDetails}
+          toolbox={toolbox}
+          trailing={compactSettings}
+        />
+      ) : null}
+      {layout.dock && dockPanel ? (
+        <SidebarTuckToggle
+          tucked={controller.listTucked || controller.navTab !== "chat"}
+          onToggle={controller.navTab === "chat" ? chromeActions.toggleListTucked : chromeActions.showChatList}
+          panel={dockPanel}
+          hidden={overlayHold || mediaMenuOpen}
+        />
+      ) : null}
+    </>
+  );
+}
+

@@ -1,0 +1,112 @@
+// The sheets and overlays of the workspace: the frame that holds the storage banner over the
+// scroller, the Settings and details sheets over the reading panel, and the bottom shade under
+// the composer.
+import type { ReactNode } from "react";
+import { StorageHealthBanner } from "../chrome/StorageHealthBanner";
+import { incognitoWorkspaceId } from "../records/workspace";
+import type { StorageStatus } from "../store/localStore";
+import { DensityProvider } from "../ui/DensityProvider";
+import type { Density } from "../ui/density";
+import type { Rect } from "../ui/geometry";
+import type { StageFrame } from "./readingPanel";
+import type { WorkspaceControllerView } from "./workspaceControllerView";
+import { WorkspaceSheets } from "./WorkspaceSheets";
+
+const bottomShadeHeight = 120;
+
+export function WorkspaceFrame(props: {
+  density: Density;
+  activeId: string;
+  itemCount: number;
+  railMode: string;
+  storageStatus: StorageStatus;
+  onBackup: () => void;
+  reducedMotion: boolean;
+  children: ReactNode;
+}) {
+  return (
+    <DensityProvider mode={props.density}>
+      <div
+        className="absolute inset-0 overflow-hidden bg-surface-canvas text-ink-primary"
+        data-workspace-controller=""
+        data-active-workspace={props.activeId}
+        data-item-count={props.itemCount}
+        data-rail-mode={props.railMode}
+        data-storage-status={props.storageStatus}
+      >
+        <StorageHealthBanner state={props.storageStatus} onBackup={props.onBackup} reducedMotion={props.reducedMotion} />
+        {props.children}
+      </div>
+    </DensityProvider>
+  );
+}
+
+export function WorkspaceOverlays({
+  controller,
+  panel,
+  stage,
+  overlayHold,
+  reducedMotion,
+}: {
+  controller: WorkspaceControllerView;
+  panel: Rect;
+  stage: StageFrame | null;
+  overlayHold: boolean;
+  reducedMotion: boolean;
+}) {
+  const { sheet, items, storeFor } = controller;
+  const W = controller.viewport.width;
+  const chartWorkspace = sheet.kind === "chart" ? (controller.shownConversations.find((workspace) => workspace.id === sheet.workspaceId) ?? null) : null;
+  const chartStore = chartWorkspace ? storeFor(chartWorkspace.id) : null;
+  return (
+    <>
+      <WorkspaceSheets
+        reducedMotion={reducedMotion}
+        settings={
+          sheet.kind === "settings" && W > 0
+            ? {
+                rect: panel,
+                onClose: controller.closeSettings,
+                railMode: controller.railMode,
+                onRailModeChange: controller.setRailMode,
+                onBackup: controller.exportBackup,
+                onRestore: controller.restoreBackup,
+                incognitoActive: items.some((item) => item.workspaceId === incognitoWorkspaceId),
+              }
+            : null
+        }
+        chart={
+          chartWorkspace && chartStore && W > 0
+            ? {
+                rect: panel,
+                workspace: chartWorkspace,
+                items: items.filter((item) => item.workspaceId === chartWorkspace.id),
+                draftModelId: controller.modelFor(controller.activeWorkspaceId),
+                readUsageTurns: (id) => chartStore.readConversationUsage(id),
+                listAuditEvents: (id) => chartStore.listAuditEvents({ workspaceId: id }),
+                mediaStore: chartStore,
+                storageState: chartStore.adapter === "memory-incognito" ? "memory" : controller.storageStatus,
+                onClose: controller.closeDetails,
+                actions: { onOpenModelSettings: controller.openSettings },
+              }
+            : null
+        }
+      />
+      {W > 0 && !overlayHold ? (
+        <div
+          aria-hidden="true"
+          className="pointer-events-none fixed"
+          style={{
+            zIndex: 5000,
+            height: bottomShadeHeight,
+            background: "linear-gradient(to top, var(--color-shadow-ink) 0%, transparent 100%)",
+            opacity: 0.5,
+            ...(stage
+              ? { left: stage.x, width: stage.width, top: stage.y + stage.height - bottomShadeHeight, borderBottomLeftRadius: stage.radius, borderBottomRightRadius: stage.radius }
+              : { left: 0, right: 0, bottom: 0 }),
+          }}
+        />
+      ) : null}
+    </>
+  );
+}
