@@ -117,6 +117,16 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       await window.press("Backspace");
     });
 
+    it("takes the typed query as soon as the search opens, and closes it on Escape", async () => {
+      await window.pressButton(workspaceView.buttons.search);
+      await waitUntil(() => window.hasFocus(workspaceView.searchField), Boolean, "the search field to take the keyboard");
+      await window.press("P");
+      expect(await window.fieldValue(workspaceView.searchField)).toBe("P");
+      await window.press("Escape");
+      await waitUntil(() => window.count(workspaceView.searchNavigator), (count) => count === 0, "the search to close");
+      expect(await window.hasFocus(workspaceView.composer)).toBe(true);
+    });
+
     it("streams back a reply; the upstream gets placeholders for the name and the e-mail address", async () => {
       const typed = "Tess wrote from tess.brandt@example.org about her cough.";
       const shown = await sendAndWaitForReply(window, typed, showing("Hello there"));
@@ -131,16 +141,6 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
     it("paints a reply written in Markdown", async () => {
       const shown = await sendAndWaitForReply(window, `scenario:replay:0:200:${markdownReply}`, showing("Plan"));
       expect(await window.count(workspaceView.markdownIn(lastMessage(shown)?.id ?? ""))).toBeGreaterThanOrEqual(2);
-    });
-
-    it("takes the typed query as soon as the search opens, and closes it on Escape", async () => {
-      await window.pressButton(workspaceView.buttons.search);
-      await waitUntil(() => window.hasFocus(workspaceView.searchField), Boolean, "the search field to take the keyboard");
-      await window.press("P");
-      expect(await window.fieldValue(workspaceView.searchField)).toBe("P");
-      await window.press("Escape");
-      await waitUntil(() => window.count(workspaceView.searchNavigator), (count) => count === 0, "the search to close");
-      expect(await window.hasFocus(workspaceView.composer)).toBe(true);
     });
 
     it("ends a streaming reply on Stop, and the upstream request with it", async () => {
