@@ -121,7 +121,7 @@ describe("a card that changes size", () => {
 
 // Random conversations and random changes: reported heights and replaced items (some of which
 // change lane, status, order or whether they are laid out, which lays the conversation out whole).
-const itemSpec = fc.record({
+const itemShape = fc.record({
   you: fc.boolean(),
   image: fc.boolean(),
   lines: fc.integer({ min: 0, max: 6 }),
@@ -138,14 +138,14 @@ const change = fc.oneof(
   }),
 );
 
-type ItemSpec = typeof itemSpec extends fc.Arbitrary<infer T> ? T : never;
+type ItemShape = typeof itemShape extends fc.Arbitrary<infer T> ? T : never;
 
-function specItem(spec: ItemSpec, index: number): ConversationViewItem {
-  const make = spec.you ? userMessage : assistantMessage;
-  return make(`i${index}`, "Words to wrap in the bubble. ".repeat(1 + index % 3) + "\nline".repeat(spec.lines), {
-    ...(spec.sequenced ? { sequence: index } : { createdAt: new Date(Date.UTC(2026, 0, 1, 0, index)).toISOString() }),
-    ...(spec.image ? { type: "image", width: 400, height: 100 + 30 * spec.lines } : {}),
-    ...(spec.you ? {} : { generation: { status: spec.status, startedAt: "2026-01-01T00:00:00.000Z" } }),
+function itemOfShape(shape: ItemShape, index: number): ConversationViewItem {
+  const make = shape.you ? userMessage : assistantMessage;
+  return make(`i${index}`, "Words to wrap in the bubble. ".repeat(1 + index % 3) + "\nline".repeat(shape.lines), {
+    ...(shape.sequenced ? { sequence: index } : { createdAt: new Date(Date.UTC(2026, 0, 1, 0, index)).toISOString() }),
+    ...(shape.image ? { type: "image", width: 400, height: 100 + 30 * shape.lines } : {}),
+    ...(shape.you ? {} : { generation: { status: shape.status, startedAt: "2026-01-01T00:00:00.000Z" } }),
   });
 }
 
@@ -170,14 +170,14 @@ describe("moving cards after a change", () => {
   it("places every card where a whole layout of the same inputs places it", () => {
     fc.assert(
       fc.property(
-        fc.array(itemSpec, { minLength: 1, maxLength: 24 }),
+        fc.array(itemShape, { minLength: 1, maxLength: 24 }),
         fc.array(change, { maxLength: 12 }),
         // Short and tall conversations: tall ones start under the header, short ones are bottom-aligned.
         fc.constantFrom(500, 1600, 5000, 20000),
         fc.constantFrom(1200, 360),
         fc.option(fc.nat(), { nil: null }),
-        (specs, changes, height, width, heldAt) => {
-          let items = specs.map(specItem);
+        (shapes, changes, height, width, heldAt) => {
+          let items = shapes.map(itemOfShape);
           const fields = { height, width, sendHeldShellId: heldAt === null ? null : items[heldAt % items.length].id };
           const cache = createBoardLayoutCache();
           let before = computeBoardLayout(input(items, fields), cache);
