@@ -1,7 +1,7 @@
 // A module-level store: a cached value, a set of listeners and the hook that reads it in views.
 // The value is read again only after `changed`, so every render between two changes sees the same
 // object, as `useSyncExternalStore` requires.
-import { useSyncExternalStore } from "react";
+import { useCallback, useSyncExternalStore } from "react";
 
 export interface ExternalStore<T> {
   subscribe(listener: () => void): () => void;
@@ -44,4 +44,49 @@ export function createExternalStore<T>(read: () => T, watch?: (changed: () => vo
 
 export function useExternalStore<T>(store: ExternalStore<T>): T {
   return useSyncExternalStore(store.subscribe, store.getSnapshot, store.getSnapshot);
+}
+
+/** Values by key, each key with listeners of its own: a view hears only of its own key's changes. */
+export interface KeyedStore<T> {
+  get(key: string): T | undefined;
+  set(key: string, value: T): void;
+  delete(key: string): void;
+  subscribe(key: string, listener: () => void): () => void;
+}
+
+export function createKeyedStore<T>(): KeyedStore<T> {
+  const values = new Map<string, T>();
+  const listeners = new Map<string, Set<() => void>>();
+  const tell = (key: string) => {
+    for (const listener of [...(listeners.get(key) ?? [])]) listener();
+  };
+  return {
+    get: (key) => values.get(key),
+    set(key, value) {
+      values.set(key, value);
+      tell(key);
+    },
+    delete(key) {
+      if (!values.delete(key)) return;
+      tell(key);
+    },
+    subscribe(key, listener) {
+      const set = listeners.get(key) ?? new Set();
+      listeners.set(key, set);
+      set.add(listener);
+      return () => {
+        set.delete(listener);
+        if (set.size === 0) listeners.delete(key);
+      };
+    },
+  };
+}
+
+const noUnsubscribe = () => undefined;
+
+/** The value of one key; none and no subscription while the key is null. */
+export function useKeyedStore<T>(store: KeyedStore<T>, key: string | null): T | undefined {
+  const subscribe = useCallback((listener: () => void) => (key === null ? noUnsubscribe : store.subscribe(key, listener)), [store, key]);
+  const read = () => (key === null ? undefined : store.get(key));
+  return useSyncExternalStore(subscribe, read, read);
 }

@@ -1,5 +1,7 @@
-// The reply life cycle: a user turn's reply is requested, streamed into its item, stored with its
-// outcome and audit event; Stop ends it, and replies a closed page left running are ended.
+// The reply life cycle: a user turn's reply is requested, streamed to its card, written into its
+// item once at the end and stored with its outcome and audit event; Stop ends it, and replies a
+// closed page left running are ended.
+import { streamedReplies, type StreamedReply } from "../cards/turn/streamedReply";
 import { experienceHeaderName } from "../connections/chatTransport";
 import type { Redaction } from "../records/chatTypes";
 import type { ContentBlock } from "../records/contentBlock";
@@ -16,7 +18,7 @@ import {
   servedModelOf,
   stoppedBeforeRequestReason,
 } from "./replyRecords";
-import { applyReplyText, scheduleStreamFrame, type StreamFrameStep } from "./replyStreaming";
+import { parseShownReply, scheduleStreamFrame, type StreamFrameStep } from "./replyStreaming";
 import { deriveRunningReply, isRunningStatus, type RunningReply } from "./runningReply";
 import { appendItem, items, nextConversationSequence, nowIso, settleComposer, updateItem, type TurnContext } from "./turnContext";
 import { assistantTurnId, replyRequestId } from "./turnIds";
@@ -107,6 +109,8 @@ export function createReplyRun(context: TurnContext): ReplyRun {
 
     let controller: AbortController | null = null;
     let frame: StreamFrameStep | null = null;
+    // The last frame shown until the whole reply is written: a reply that fails keeps what it showed.
+    let shown: StreamedReply | null = null;
     try {
       const { turns } = await store.loadWorkspace(workspaceId);
       if (cleared()) return;
@@ -141,9 +145,10 @@ export function createReplyRun(context: TurnContext): ReplyRun {
 
       // One parser for this reply's frames; the end parses the whole text afresh.
       const replyParser = tools.createStreamingReplyParser(id, { redactions, now: () => env.clock.now() });
-      frame = scheduleStreamFrame(env.frames, env.segmenter, (shown) =>
-        updateItem(context, id, (item) => applyReplyText(item, shown, replyParser)),
-      );
+      frame = scheduleStreamFrame(env.frames, env.segmenter, (text) => {
+        shown = parseShownReply(text, replyParser);
+        streamedReplies.set(id, shown);
+      });
       const onDelta = (_piece: string, text: string) => frame?.onText(text);
 
       const transport = env.chat.transport();
@@ -173,6 +178,8 @@ export function createReplyRun(context: TurnContext): ReplyRun {
       const blocks =
         outcome.status !== "complete" && parsed.inquiries.length > 0 ? supersedePending(parsed.blocks) : parsed.blocks;
       updateItem(context, id, (item) => ({ ...item, content: parsed.visibleText, blocks, generation }));
+      shown = null;
+      streamedReplies.delete(id);
 
       const servedModel = servedModelOf(outcome, modelId, requestId, completedAt);
       const usage = outcome.status === "complete" ? outcome.done.usage : undefined;
@@ -210,9 +217,12 @@ export function createReplyRun(context: TurnContext): ReplyRun {
         startedAt,
         completedAt: nowIso(context),
       };
-      setGeneration(generation, "stored");
+      const kept = shown;
+      updateItem(context, id, (item) => ({ ...item, ...(kept ?? {}), generation, lifecycle: "stored" }));
+      streamedReplies.delete(id);
       await store.updateTurnGeneration(id, generation).catch(() => undefined);
     } finally {
+      streamedReplies.delete(id);
       state.runningReplies.delete(id);
       state.incognitoReplies.delete(id);
       notify();

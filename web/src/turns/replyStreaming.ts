@@ -1,13 +1,13 @@
-// Streamed reply text reaches the item at most once per animation frame, cut back to a word.
-import type { BoardItem } from "../records/boardItem";
+// Streamed reply text reaches the reply's card at most once per animation frame, cut back to a word.
+import type { StreamedReply } from "../cards/turn/streamedReply";
 import type { StreamingReplyParser } from "./reply/streamingReplyParser";
 import type { FrameScheduler } from "./ports";
 import { streamedTextLength, type WordSegmenter } from "./wordCut";
 
-/** The item with the shown part of a streaming reply parsed, on from the previous frame, into its text and blocks. */
-export function applyReplyText(item: BoardItem, text: string, parser: StreamingReplyParser): BoardItem {
+/** The shown part of a streaming reply parsed, on from the previous frame, into its visible text and blocks. */
+export function parseShownReply(text: string, parser: StreamingReplyParser): StreamedReply {
   const parsed = parser.advance(text);
-  return { ...item, content: parsed.visibleText, blocks: parsed.blocks };
+  return { content: parsed.visibleText, blocks: parsed.blocks };
 }
 
 export interface StreamFrameStep {

@@ -4,6 +4,7 @@ import { MemoryStore } from "../store/memoryStore";
 import type { LocalStore } from "../store/localStore";
 import type { Turn } from "../records/turn";
 import { storedTurn, textBlock, turnItem } from "../records/testSupport";
+import { streamedReplies } from "../cards/turn/streamedReply";
 import { homeConversation, settle, turnHarness } from "./testSupport";
 import { projectTurnItem } from "./turnProjection";
 import { incognitoWorkspaceId } from "../records/workspace";
@@ -288,20 +289,23 @@ describe("the reply life cycle", () => {
     const id = h.ofRole("assistant")[0].id;
     expect(id).toMatch(/^turn-assistant-[0-9a-z]+$/);
 
+    // The frames reach the reply's card through its own store; the item list is left alone.
     const writes = h.itemWrites;
     for (const piece of ["XGO", "-9185 ", "slept ", "well, ", "wor"]) reply.delta(piece);
-    expect(h.itemWrites).toBe(writes);
+    expect(streamedReplies.get(id)).toBeUndefined();
     expect(h.frames.run()).toBe(1);
-    expect(h.itemWrites).toBe(writes + 1);
-    expect(h.item(id)?.content).toBe("Tess slept well,");
+    expect(streamedReplies.get(id)?.content).toBe("Tess slept well,");
     reply.delta("ked ");
     h.frames.run();
-    expect(h.item(id)?.content).toBe("Tess slept well, worked");
+    expect(streamedReplies.get(id)).toMatchObject({ content: "Tess slept well, worked", blocks: [{ type: "text", text: "Tess slept well, worked" }] });
+    expect(h.itemWrites).toBe(writes);
+    expect(h.item(id)?.content).toBe("");
     reply.delta("hard");
     reply.done({ servedModel: "vertex/gemini-3.5-flash", provider: "vertex", requestId: "svc-1", credentialSource: "caller-supplied", usage: { inputTokens: 12, outputTokens: 5 } });
     await settle();
     expect(h.frames.pending).toBe(0);
     expect(h.item(id)).toMatchObject({ content: "Tess slept well, worked hard", lifecycle: "stored", generation: { status: "complete" } });
+    expect(streamedReplies.get(id)).toBeUndefined();
 
     const stored = (await h.db.loadWorkspace(home)).turns.find((turn) => turn.id === id);
     expect(stored).toMatchObject({
@@ -431,6 +435,32 @@ describe("the reply life cycle", () => {
     const reply = h.ofRole("assistant")[0];
     expect(reply).toMatchObject({ lifecycle: "stored", generation: { status: "failed", reason: "IndexedDB request failed" } });
     expect((await base.loadWorkspace(home)).turns.find((turn) => turn.id === reply.id)?.generation?.status).toBe("failed");
+  });
+
+  it.each([
+    ["the stream breaks", "the text it had shown, cut back to a word", "Half a", false],
+    ["storing the ended reply throws", "its whole text", "Half a sentence", true],
+  ])("when %s, the reply keeps %s and its card's store lets it go", async (_case, _kept, content, storeFails) => {
+    const base = new MemoryStore();
+    const db = storeFails ? gatedStore(base, { updateTurn: () => Promise.reject(new Error("quota")) }) : base;
+    const h = turnHarness({
+      db,
+      chat: {
+        transport: () => ({ endpoint: "https://127.0.0.1:8443/api/chat" }),
+        requestChatReply: async (_request, options) => {
+          options.onDelta?.("Half a sen", "Half a sen");
+          await Promise.resolve();
+          h.frames.run();
+          if (storeFails) return { status: "complete", text: "Half a sentence", done: { type: "done", servedModel: "", provider: "" } };
+          throw new Error("socket closed");
+        },
+      },
+    });
+    h.ops.sendMessage("hello");
+    await settle();
+    const reply = h.ofRole("assistant")[0];
+    expect(reply).toMatchObject({ content, lifecycle: "stored", generation: { status: "failed" } });
+    expect(streamedReplies.get(reply.id)).toBeUndefined();
   });
 });
 

@@ -1,6 +1,6 @@
 // One conversation's lane in the workspace: its deck lane and the cards laid out in it.
 import { motion, useMotionValue, type MotionValue } from "motion/react";
-import { memo, type Ref } from "react";
+import { memo, useEffect, useRef, type Ref } from "react";
 import { DeckLane } from "../deck/DeckLane";
 import type { DeckLaneRecord } from "../deck/deckLanePose";
 import type { Workspace } from "../records/workspace";
@@ -39,6 +39,18 @@ function ConversationLaneView(props: ConversationLaneProps) {
   const unscaled = useMotionValue(1);
   const noPressedLane = useMotionValue<string | null>(null);
   const noRailChange = useMotionValue<number | null>(null);
+  // The clip reaches down as far as a streaming reply does, set at once without a render.
+  const overhang = props.tail.of(conversation.id);
+  const slideLayer = useRef<HTMLDivElement>(null);
+  const stage = useRef(props.stageFrame);
+  stage.current = props.stageFrame;
+  useEffect(
+    () =>
+      overhang.on("change", (reach) => {
+        if (slideLayer.current) slideLayer.current.style.clipPath = laneClipPath(stage.current, reach);
+      }),
+    [overhang],
+  );
   return (
     <DeckLane
       id={conversation.id}
@@ -73,9 +85,10 @@ function ConversationLaneView(props: ConversationLaneProps) {
       railChangeOrigin={noRailChange}
     >
       <motion.div
+        ref={slideLayer}
         data-lane-slide={active ? "" : undefined}
         className="absolute inset-0"
-        style={{ clipPath: laneClipPath(props.stageFrame), ...(active ? { y: props.slide } : undefined) }}
+        style={{ clipPath: laneClipPath(props.stageFrame, overhang.get()), ...(active ? { y: props.slide } : undefined) }}
       >
         <LaneCards
           entries={props.entries}
@@ -89,6 +102,7 @@ function ConversationLaneView(props: ConversationLaneProps) {
           reducedMotion={props.reducedMotion}
           documentVisible={props.documentVisible}
           callbacks={props.callbacks}
+          tail={props.tail}
         />
       </motion.div>
     </DeckLane>

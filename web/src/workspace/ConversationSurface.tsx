@@ -89,7 +89,7 @@ export function ConversationCanvas(props: {
     // No perspective on the canvas: nothing inside it turns in depth, and a perspective there took
     // every lane off the browser's fast compositing paths while a reply streamed.
     <div className="relative" style={{ zIndex: controller.turns.flight.isFlying() ? zLayers.sendPromotion : undefined }}>
-      <motion.div className="relative" style={{ height: laneView.containerHeight }}>
+      <motion.div ref={lanes.tailed.container} className="relative" style={{ height: lanes.tailed.height }}>
         <div data-conversation-items="" className="absolute inset-0 overflow-y-clip">
           <ConversationHopContext.Provider value={props.hopping}>
             {controller.shownConversations.map((conversation, index) => {
@@ -126,6 +126,7 @@ export function ConversationCanvas(props: {
                   reducedMotion={props.reducedMotion}
                   documentVisible={typeof document === "undefined" || document.visibilityState !== "hidden"}
                   callbacks={props.cardCallbacks}
+                  tail={lanes.streamedTail}
                 />
               );
             })}

@@ -1,11 +1,15 @@
 // The cards of one conversation lane: one item card per laid-out item, each told how it enters,
-// where it goes and how it leaves. Cards are memoised; the callbacks handed down are stable.
+// where it goes and how it leaves. Cards are memoised; the callbacks handed down are stable. A
+// streaming reply's card draws the text streamed so far by itself, without a render of the lane.
 import { AnimatePresence } from "motion/react";
+import { memo, useLayoutEffect, useMemo, useRef } from "react";
 import { ItemCard } from "../cards/ItemCard";
+import { isStreamingItem, useStreamedReply } from "../cards/turn/streamedReply";
 import type { ItemCardProps } from "../cards/itemCardProps";
 import type { LayoutEntry } from "../layout/layoutWorkspace";
 import type { BoardItem } from "../records/boardItem";
 import type { Participant } from "../records/workspace";
+import { useConversationView } from "../ui/theme/useConversationView";
 import { isEmptyReplyShell } from "../turns/sendFaults";
 import type { MediaPromotion, SendPromotion } from "../turns/sendFlight";
 import type { EntryOrigin } from "../turns/turnEnvironment";
@@ -13,6 +17,8 @@ import { cardMotion, isArrivingReply, isOwnMessage, mentionPoseAbove } from "./c
 import type { ComposerFrame } from "./composerFrame";
 import type { StageFrame } from "./readingPanel";
 import type { SeenItemIds } from "./shownItems";
+import { streamedEntry, streamedOverhang } from "./streamedEntry";
+import type { StreamedTail } from "./streamedTail";
 
 export interface LaneFlight {
   sendPromotion: SendPromotion<BoardItem> | null;
@@ -40,63 +46,91 @@ export interface LaneCardsProps {
   reducedMotion: boolean;
   documentVisible: boolean;
   callbacks: LaneCardCallbacks;
+  tail: StreamedTail;
 }
+
+type LaneCardProps = Omit<LaneCardsProps, "entries"> & { laid: LayoutEntry };
 
 function poseOf(entry: LayoutEntry) {
   const { x, y, width, height, rotate, scale, opacity, zIndex, borderRadius } = entry;
   return { x, y, width, height, rotate, scale, opacity, zIndex, borderRadius };
 }
 
+/** One card: while its reply streams, it follows the streamed text and tells the lane how far it reaches. */
+function LaneCardView(props: LaneCardProps) {
+  const { laid, flight, reducedMotion, composer, mention } = props;
+  const streamed = useStreamedReply(isStreamingItem(laid) ? laid.id : null);
+  const [view] = useConversationView();
+  const entry = useMemo(() => streamedEntry(laid, streamed, view), [laid, streamed, view]);
+  const overhang = streamedOverhang(laid, entry);
+  const reach = props.tail.of(laid.workspaceId);
+  const reported = useRef(false);
+  useLayoutEffect(() => {
+    if (overhang === 0 && !reported.current) return;
+    reach.set(overhang);
+    reported.current = overhang > 0;
+  }, [overhang, reach]);
+  useLayoutEffect(
+    () => () => {
+      if (reported.current) reach.set(0);
+    },
+    [reach],
+  );
+
+  const promotion = flight.mediaPromotions.find((medium) => medium.nativeItemId === entry.id) ?? null;
+  const flying = flight.sendPromotion?.id === entry.id || promotion !== null;
+  const origin = flight.entryOrigins.get(entry.id);
+  const drawnFlight = flying && origin?.type === "composer_promote" && !reducedMotion && props.documentVisible;
+  const isNew = !props.seen.has(entry.id);
+  const motion = cardMotion({
+    pose: poseOf(entry),
+    isNew,
+    flying,
+    flightOrigin: drawnFlight && origin ? origin : null,
+    promotedMediumIndex: promotion?.index ?? null,
+    heldReply: entry.id === flight.heldReplyId,
+    arrivingReply: isArrivingReply({ isNew, wasHeld: entry.id === flight.previousHeldReplyId, flying, mine: isOwnMessage(entry) }),
+    emptyReplyShell: isEmptyReplyShell(entry),
+    silentShell: entry.conversationShellSilent === true,
+    mentionPose: mention.query !== null && mention.itemId === entry.id ? mentionPoseAbove(composer) : null,
+    composerResting: composer.entry,
+    streamingReply: entry.generation?.status === "streaming",
+    reducedMotion,
+  });
+  return (
+    <ItemCard
+      item={entry}
+      allItems={props.items}
+      participants={props.participants}
+      conversationStageFrame={props.stageFrame ?? undefined}
+      isMentioned={mention.itemId === entry.id}
+      isIdle={entry.isIdle === true}
+      sendFlight={drawnFlight}
+      suppressAttachmentVisual={flying}
+      interactionDisabled={flying}
+      viewerMode="orrin"
+      initial={motion.initial}
+      animate={motion.animate}
+      transition={motion.transition}
+      heightFollow={motion.heightFollow}
+      exit={motion.exit}
+      {...props.callbacks}
+    />
+  );
+}
+
+const LaneCard = memo(LaneCardView);
+
 export function LaneCards(props: LaneCardsProps) {
-  const { flight, reducedMotion, composer, mention } = props;
+  const { entries, ...shared } = props;
   // Cards move by their own poses, never by layout animation: without presenceAffectsLayout the
   // presence context keeps its identity, so a lane's render does not render every motion
   // component inside every card.
   return (
     <AnimatePresence initial={false} presenceAffectsLayout={false}>
-      {props.entries.map((entry) => {
-        const promotion = flight.mediaPromotions.find((medium) => medium.nativeItemId === entry.id) ?? null;
-        const flying = flight.sendPromotion?.id === entry.id || promotion !== null;
-        const origin = flight.entryOrigins.get(entry.id);
-        const drawnFlight = flying && origin?.type === "composer_promote" && !reducedMotion && props.documentVisible;
-        const isNew = !props.seen.has(entry.id);
-        const motion = cardMotion({
-          pose: poseOf(entry),
-          isNew,
-          flying,
-          flightOrigin: drawnFlight && origin ? origin : null,
-          promotedMediumIndex: promotion?.index ?? null,
-          heldReply: entry.id === flight.heldReplyId,
-          arrivingReply: isArrivingReply({ isNew, wasHeld: entry.id === flight.previousHeldReplyId, flying, mine: isOwnMessage(entry) }),
-          emptyReplyShell: isEmptyReplyShell(entry),
-          silentShell: entry.conversationShellSilent === true,
-          mentionPose: mention.query !== null && mention.itemId === entry.id ? mentionPoseAbove(composer) : null,
-          composerResting: composer.entry,
-          streamingReply: entry.generation?.status === "streaming",
-          reducedMotion,
-        });
-        return (
-          <ItemCard
-            key={entry.id}
-            item={entry}
-            allItems={props.items}
-            participants={props.participants}
-            conversationStageFrame={props.stageFrame ?? undefined}
-            isMentioned={mention.itemId === entry.id}
-            isIdle={entry.isIdle === true}
-            sendFlight={drawnFlight}
-            suppressAttachmentVisual={flying}
-            interactionDisabled={flying}
-            viewerMode="orrin"
-            initial={motion.initial}
-            animate={motion.animate}
-            transition={motion.transition}
-            heightFollow={motion.heightFollow}
-            exit={motion.exit}
-            {...props.callbacks}
-          />
-        );
-      })}
+      {entries.map((entry) => (
+        <LaneCard key={entry.id} laid={entry} {...shared} />
+      ))}
     </AnimatePresence>
   );
 }

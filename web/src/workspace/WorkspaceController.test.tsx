@@ -11,7 +11,55 @@ const fake = vi.hoisted(() => ({
   saves: [] as BoardSnapshot[],
   listeners: new Set<(snapshot: BoardSnapshot) => void>(),
   cached: null as BoardSnapshot | null,
+  /** A scripted chat client; the real one (which fails to connect here) without it. */
+  chat: null as null | ((request: unknown, options: { onDelta?: (piece: string, text: string) => void; signal?: AbortSignal }) => Promise<unknown>),
+  // Renders of the controller, of each lane and of each card, by id.
+  renders: new Map<string, number>(),
 }));
+
+const rendered = (key: string) => fake.renders.set(key, (fake.renders.get(key) ?? 0) + 1);
+
+vi.mock("../connections/chatClient", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("../connections/chatClient")>();
+  return {
+    ...actual,
+    requestChatReply: (request: Parameters<typeof actual.requestChatReply>[0], options: Parameters<typeof actual.requestChatReply>[1]) =>
+      fake.chat ? fake.chat(request, options ?? {}) : actual.requestChatReply(request, options),
+  };
+});
+
+vi.mock("./useWorkspaceController", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("./useWorkspaceController")>();
+  return {
+    ...actual,
+    useWorkspaceController: (...args: Parameters<typeof actual.useWorkspaceController>) => {
+      rendered("controller");
+      return actual.useWorkspaceController(...args);
+    },
+  };
+});
+
+// Counting wrappers with the memo rules of the views they wrap: they render when those would.
+vi.mock("./ConversationLane", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("./ConversationLane")>();
+  const { createElement, memo } = await import("react");
+  const Counted = memo((props: Parameters<typeof actual.ConversationLane>[0]) => {
+    rendered(`lane:${props.conversation.id}`);
+    return createElement(actual.ConversationLane, props);
+  }, actual.conversationLanePropsEqual);
+  return { ...actual, ConversationLane: Counted };
+});
+
+vi.mock("../cards/ItemCard", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("../cards/ItemCard")>();
+  const { itemCardPropsEqual } = await import("../cards/itemCardProps");
+  const { createElement, memo } = await import("react");
+  const Counted = memo((props: Parameters<typeof actual.ItemCard>[0]) => {
+    rendered(`card:${props.item.id}`);
+    return createElement(actual.ItemCard, props);
+  }, itemCardPropsEqual);
+  return { ...actual, ItemCard: Counted };
+});
 
 vi.mock("../store/storePolicy", async (importOriginal) => {
   const actual = await importOriginal<typeof import("../store/storePolicy")>();
@@ -117,6 +165,8 @@ beforeEach(() => {
   vi.useFakeTimers();
   fake.saves = [];
   fake.listeners.clear();
+  fake.chat = null;
+  fake.renders.clear();
   fake.cached = { items: [note], workspaces: [...defaultWorkspaces], activeWorkspaceId: "ws-default", groupingMode: "status", version: 1 };
   localStorage.clear();
   window.history.replaceState(null, "", "/");
@@ -257,6 +307,52 @@ describe("WorkspaceController", () => {
     expect(sent()?.dataset.lifecycle).toBe("stored");
     expect(fetchMock).toHaveBeenCalled();
     fetchMock.mockRestore();
+  });
+
+  it("streams a reply into its card alone: the controller and the lanes do not render, the card once a frame", async () => {
+    const stream: { delta?: (piece: string) => void; end?: () => void } = {};
+    fake.chat = (_request, options) =>
+      new Promise((resolve) => {
+        let text = "";
+        stream.delta = (piece) => {
+          text += piece;
+          options.onDelta?.(piece, text);
+        };
+        stream.end = () => resolve({ status: "complete", text, done: { type: "done", servedModel: "", provider: "" } });
+      });
+    await mount();
+    const composer = screen.getByLabelText<HTMLTextAreaElement>("Message");
+    fireEvent.change(composer, { target: { value: "Summarise the week" } });
+    fireEvent.keyDown(composer, { key: "Enter" });
+    await advance(100);
+    stream.delta?.("Slept ");
+    // The flight, the reply's start and the snapshot save settle first.
+    await advance(5_000);
+    const reply = document.querySelector<HTMLElement>('[data-item-id^="turn-assistant-"]');
+    const replyId = reply?.dataset.itemId ?? "";
+    expect(reply?.textContent).toContain("Slept");
+
+    fake.renders.clear();
+    const frames = 12;
+    for (let index = 0; index < frames; index += 1) {
+      stream.delta?.(`well ${index} `);
+      stream.delta?.("and ");
+      await advance(16);
+    }
+    const counted = Object.fromEntries(fake.renders);
+    const replyRenders = counted[`card:${replyId}`] ?? 0;
+    expect(replyRenders).toBeGreaterThan(0);
+    expect(replyRenders).toBeLessThanOrEqual(frames);
+    expect(counted).toEqual({ [`card:${replyId}`]: replyRenders });
+    expect(reply?.textContent).toContain(`well ${frames - 1} and`);
+
+    stream.end?.();
+    await advance(100);
+    expect(fake.renders.get("controller")).toBeGreaterThan(0);
+    const ended = document.querySelector<HTMLElement>(`[data-item-id="${replyId}"]`);
+    expect(ended?.textContent).toContain(`Slept well 0 and`);
+    expect(ended?.textContent).toContain(`well ${frames - 1} and`);
+    expect(ended?.querySelector(".pw-md--streaming")).toBeNull();
   });
 
   // The notice says the message failed; the stored reason is never drawn, whatever it holds.

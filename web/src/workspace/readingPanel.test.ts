@@ -56,7 +56,8 @@ describe("laneClipPath", () => {
     ["beside the tucked list, at its inset", stageFrame(wide, true, 24), "inset(0 calc(100% - 1390px) 0 24px)"],
     ["under the open media menu, at the window's left", stageFrame(wide, true, 0), "inset(0 calc(100% - 1390px) 0 0px)"],
     ["outside the dock layout, nowhere: the lane is the window", stageFrame(wide, false, 0), "none"],
-  ])("bounds the cards %s", (_name, stage, expected) => {
-    expect(laneClipPath(stage)).toBe(expected);
+    ["below a streaming reply that reaches past the lane's end", stageFrame(wide, true, 24), "inset(0 calc(100% - 1390px) -120px 24px)", 120],
+  ])("bounds the cards %s", (_name, stage, expected, overhang = 0) => {
+    expect(laneClipPath(stage, overhang)).toBe(expected);
   });
 });

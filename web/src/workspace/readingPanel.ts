@@ -52,9 +52,11 @@ export function stageFrame(viewport: Viewport, dock: boolean, left: number): Sta
 /**
  * The clip of a lane's cards: what hangs outside a card, a notice's glow above all, ends at the
  * reading panel's sides instead of spreading under the conversation list and the sheets beside it.
- * The lane spans the viewport, so the right side is measured from its right edge.
+ * The lane spans the viewport, so the right side is measured from its right edge; a streaming
+ * reply reaching `overhang` past the lane's end stays in, until the next layout makes room.
  */
-export function laneClipPath(stage: StageFrame | null): string {
+export function laneClipPath(stage: StageFrame | null, overhang = 0): string {
   if (!stage) return "none";
-  return `inset(0 calc(100% - ${stage.x + stage.width}px) 0 ${stage.x}px)`;
+  const bottom = overhang > 0 ? `${-overhang}px` : "0";
+  return `inset(0 calc(100% - ${stage.x + stage.width}px) ${bottom} ${stage.x}px)`;
 }

@@ -13,6 +13,7 @@ import type { LaneFlight } from "./LaneCards";
 import type { MeasureEpoch } from "./measureEpoch";
 import type { WorkspaceLayout } from "./readingPanel";
 import { createProjectionCache, createSeenItemIds, flyingTurnId, heldReplyId, shownItems } from "./shownItems";
+import { createStreamedTail, useTailedContainer } from "./streamedTail";
 import { useLaneSlide } from "./useLaneSlide";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
 
@@ -118,6 +119,18 @@ export function useConversationLanes(options: {
     previousHeldReplyId: previousHeldReply.current,
   });
   const laneSlide = useLaneSlide({ flying: sending, following, maxScroll, activeId, scroller, reducedMotion });
+  // A streaming reply grows past the layout between renders; the scroller's content grows with it.
+  const [streamedTail] = useState(createStreamedTail);
+  const tailed = useTailedContainer({
+    tail: streamedTail,
+    activeWorkspaceId: activeId,
+    containerHeight: laneView.containerHeight,
+    maxScroll,
+    following,
+    sending,
+    scroller,
+    setLaneMaxScroll: laneScroll.setLaneMaxScroll,
+  });
 
-  return { seen, lanes, laneView, maxScroll, activeLaneHeight, attachScroller, stride, laneFlight, laneSlide };
+  return { seen, lanes, laneView, maxScroll, activeLaneHeight, attachScroller, stride, laneFlight, laneSlide, streamedTail, tailed };
 }
