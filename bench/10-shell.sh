@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Shell figures: embedded-file lookup and decode speed, cold start to first paint, resident memory.
+# Shell figures: embedded-file lookup and decode speed, cold start to first paint, resident memory
+# beside a bare WebKitGTK window's in the same run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bench="$top/build/shell/tests/veyra_shell_bench"
@@ -22,5 +23,14 @@ xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
   done
   sorted=($(printf "%s\n" "${times[@]}" | sort -n))
   echo "cold start, exec to first paint: median ${sorted[3]} ms over 7 runs (${times[*]} ms)"
-  "$bench" memory | tail -2
+  shell=$("$bench" memory | tail -2)
+  bare=$("$bench" bare-memory | tail -2)
+  echo "$shell"
+  echo "$bare"
+  # PSS with the web processes, the last figure of each line.
+  shell_pss=$(echo "$shell" | tail -1 | grep -o "[0-9]* MiB PSS" | grep -o "[0-9]*")
+  bare_pss=$(echo "$bare" | tail -1 | grep -o "[0-9]* MiB PSS" | grep -o "[0-9]*")
+  verdict="not met"
+  [ "$shell_pss" -le $((bare_pss + 80)) ] && verdict="met"
+  echo "memory goal: shell $shell_pss MiB PSS <= bare window $bare_pss + 80 MiB: $verdict ($((shell_pss - bare_pss)) MiB over the bare window)"
 ' _ "$bench"

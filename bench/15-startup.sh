@@ -27,5 +27,9 @@ xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
   read -r bare bare_runs <<<"$(measure bare)"
   read -r composer composer_runs <<<"$(measure composer)"
   echo "bare WebKitGTK window, exec to first paint: median $bare ms ($bare_runs ms)"
-  echo "shell, exec to interactive composer: median $composer ms ($composer_runs ms), $(( composer - bare )) ms over the bare window"
+  over=$(( composer - bare ))
+  echo "shell, exec to interactive composer: median $composer ms ($composer_runs ms), $over ms over the bare window"
+  verdict="not met"
+  [ "$over" -le 300 ] && verdict="met"
+  echo "start-up goal: at most 300 ms over the bare window: $verdict"
 ' _ "$bench"

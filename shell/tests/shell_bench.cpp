@@ -1,6 +1,6 @@
 // Figures for bench/10-shell.sh, bench/15-startup.sh and bench/56-window-stream.sh: asset lookup
 // and decode speed, time to first paint and to an interactive composer beside a bare web view,
-// memory, frame intervals of a bare web view showing a streaming text.
+// memory beside a bare web view's, frame intervals of a bare web view showing a streaming text.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -99,6 +99,23 @@ std::vector<int> children_of(int parent) {
     return out;
 }
 
+// The process's memory and that of its web processes, once the page has settled: no layout or
+// script work pending for a few frames.
+void report_memory(WebKitWebView* view, const char* label) {
+    testing_support::run_in_view(
+        view, "for (let i = 0; i < 30; i++) await new Promise(r => requestAnimationFrame(r));");
+    Memory total = memory_of(getpid());
+    std::printf("%s process: %ld MiB RSS, %ld MiB PSS\n", label, total.rss_kib / 1024,
+                total.pss_kib / 1024);
+    for (int child : children_of(getpid())) {
+        const Memory m = memory_of(child);
+        total.rss_kib += m.rss_kib;
+        total.pss_kib += m.pss_kib;
+    }
+    std::printf("%s with its web processes: %ld MiB RSS, %ld MiB PSS\n", label,
+                total.rss_kib / 1024, total.pss_kib / 1024);
+}
+
 // The moment of the page's latest paint, in microseconds of the wall clock, once `ready` holds:
 // two animation frames after it.
 std::string painted_once(const std::string& ready) {
@@ -146,19 +163,20 @@ struct BareWindow {
 };
 
 // A bare WebKitGTK window of the same size with one line of text: what any web-view program pays.
-int bare() {
+int bare(bool with_memory) {
     if (!platform::init_toolkit()) return 1;
     BareWindow bare("<!DOCTYPE html><p>Bare window</p>");
     if (!bare.view) return 1;
     const std::string painted =
         testing_support::run_in_view(bare.view, painted_once("document.readyState === 'complete'"));
     std::printf("%s\n", painted.c_str());
+    if (with_memory) report_memory(bare.view, "bare window");
     return 0;
 }
 
-// The file's text streamed into a bare window as plain text, one word a millisecond, the view kept
+// The file's text streamed into a bare window as plain text, one word each interval, the view kept
 // at its end: the page's animation-frame intervals meanwhile, as JSON {intervals, seconds}.
-int bare_stream(const char* text_file) {
+int bare_stream(const char* text_file, int interval_ms) {
     if (!platform::init_toolkit()) return 1;
     std::ifstream in(text_file, std::ios::binary);
     if (!in) {
@@ -171,7 +189,8 @@ int bare_stream(const char* text_file) {
     // The stream runs on its own; each call below waits for its end for less than the harness's
     // limit.
     const std::string started = testing_support::run_in_view(
-        bare.view, "const words = " + nlohmann::json(text).dump() + R"(.match(/\S+\s*/g) ?? [];
+        bare.view, "const interval = " + std::to_string(interval_ms) + ";\n    const words = " +
+                       nlohmann::json(text).dump() + R"(.match(/\S+\s*/g) ?? [];
     const shown = document.getElementById("shown");
     const intervals = [];
     let last = 0;
@@ -188,7 +207,7 @@ int bare_stream(const char* text_file) {
       let sent = 0;
       while (sent < words.length) {
         await new Promise((resolve) => setTimeout(resolve, 1));
-        const due = Math.min(words.length, Math.floor(performance.now() - start) + 1);
+        const due = Math.min(words.length, Math.floor((performance.now() - start) / interval) + 1);
         if (due > sent) shown.append(words.slice(sent, due).join(""));
         sent = due;
       }
@@ -215,7 +234,7 @@ int bare_stream(const char* text_file) {
     }
 }
 
-int window(bool report_memory) {
+int window(bool with_memory) {
     if (!platform::init_toolkit()) return 1;
     SilentHost host;
     testing_support::PageDriver page(host);
@@ -225,20 +244,7 @@ int window(bool report_memory) {
     const fcp = performance.getEntriesByType("paint").find(e => e.name === "first-contentful-paint");
     return Math.round((performance.timeOrigin + (fcp ? fcp.startTime : performance.now())) * 1000))");
     std::printf("%s\n", painted.c_str());
-    if (report_memory) {
-        // Settled: no layout or script work pending for a few frames.
-        page.run("for (let i = 0; i < 30; i++) await new Promise(r => requestAnimationFrame(r));");
-        Memory total = memory_of(getpid());
-        std::printf("shell process: %ld MiB RSS, %ld MiB PSS\n", total.rss_kib / 1024,
-                    total.pss_kib / 1024);
-        for (int child : children_of(getpid())) {
-            const Memory m = memory_of(child);
-            total.rss_kib += m.rss_kib;
-            total.pss_kib += m.pss_kib;
-        }
-        std::printf("shell with its web processes: %ld MiB RSS, %ld MiB PSS\n",
-                    total.rss_kib / 1024, total.pss_kib / 1024);
-    }
+    if (with_memory) report_memory(page.view(), "shell");
     return 0;
 }
 
@@ -250,9 +256,11 @@ int main(int argc, char** argv) {
     if (mode == "paint") return window(false);
     if (mode == "memory") return window(true);
     if (mode == "composer") return composer();
-    if (mode == "bare") return bare();
-    if (mode == "bare-stream" && argc > 2) return bare_stream(argv[2]);
-    std::cerr
-        << "usage: veyra_shell_bench assets|paint|memory|composer|bare|bare-stream <text file>\n";
+    if (mode == "bare") return bare(false);
+    if (mode == "bare-memory") return bare(true);
+    if (mode == "bare-stream" && argc > 2)
+        return bare_stream(argv[2], argc > 3 ? std::atoi(argv[3]) : 1);
+    std::cerr << "usage: veyra_shell_bench assets|paint|memory|composer|bare|bare-memory|"
+                 "bare-stream <text file> [interval ms]\n";
     return 2;
 }

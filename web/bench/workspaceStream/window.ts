@@ -1,7 +1,8 @@
-// Streams a 20,000-token reply into the workspace in the desktop shell's own window (WebKitGTK,
-// driven through WebKitWebDriver), through the real connection service and the fake upstream, and
-// prints the frame intervals the page saw meanwhile; beside each, a bare WebKitGTK window of the same
-// size showing the same text stream as plain text, in the same run.
+// Streams replies into the workspace in the desktop shell's own window (WebKitGTK, driven through
+// WebKitWebDriver), through the real connection service and the fake upstream: two of 20,000 tokens
+// at one delta a millisecond and one at a provider's pace. Prints the frame intervals the page saw
+// meanwhile; beside each, a bare WebKitGTK window of the same size showing the same text stream as
+// plain text at the same pace, in the same run, and whether the window meets its goal against it.
 import { execFile } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -15,7 +16,7 @@ import { startConnectionService } from "../../e2e/support/connectionService";
 import { startWebKitDriver } from "../../e2e/window/webKitDriver";
 import { waitUntil, workspaceView } from "../../e2e/window/workspaceView";
 import { longReply } from "../markdown/longReply";
-import { frameFigures } from "./frameFigures";
+import { frameFigures, frameStats, type FrameStats } from "./frameFigures";
 import { replyFinished } from "./replyFinished";
 
 const shellTests = fileURLToPath(new URL("../../../build/shell/tests/", import.meta.url));
@@ -26,6 +27,9 @@ const builtServiceOrigin = new URL(process.env.VEYRA_SERVICE_ORIGIN ?? "https://
 
 const tokenTarget = Number(process.env.WORKSPACE_BENCH_TOKENS ?? 20_000);
 const deltaIntervalMs = 1;
+// A provider's pace: a delta each 30 ms, for a reply of common length.
+const providerTokens = 2_000;
+const providerIntervalMs = 30;
 
 type Frames = { intervals: number[]; seconds: number };
 
@@ -81,8 +85,8 @@ async function windowFrames(scenario: string, scratch: string): Promise<Frames> 
   }
 }
 
-async function bareFrames(textFile: string, home: string): Promise<Frames> {
-  const { stdout } = await promisify(execFile)(benchBinary, ["bare-stream", textFile], {
+async function bareFrames(textFile: string, intervalMs: number, home: string): Promise<Frames> {
+  const { stdout } = await promisify(execFile)(benchBinary, ["bare-stream", textFile, String(intervalMs)], {
     env: { ...process.env, XDG_DATA_HOME: path.join(home, "data"), XDG_CACHE_HOME: path.join(home, "cache") },
     maxBuffer: 16 * 1024 * 1024,
   });
@@ -92,6 +96,20 @@ async function bareFrames(textFile: string, home: string): Promise<Frames> {
 function report(label: string, frames: Frames): void {
   console.log(`  ${label}: ${frames.intervals.length} frames in ${frames.seconds.toFixed(1)} s; ${frameFigures(frames.intervals)}`);
 }
+
+type Goal = (desktop: FrameStats, bare: FrameStats) => { text: string; met: boolean };
+
+// A fast stream: the median and the p95 near the bare window's.
+const fastGoal: Goal = (desktop, bare) => ({
+  text: `median ${desktop.median.toFixed(1)} ms ≤ 1.25 × ${bare.median.toFixed(1)} ms, p95 ${desktop.p95.toFixed(1)} ms ≤ 2 × ${bare.p95.toFixed(1)} ms`,
+  met: desktop.median <= 1.25 * bare.median && desktop.p95 <= 2 * bare.p95,
+});
+
+// A provider's pace: no frame much slower than the bare window's worst.
+const providerGoal: Goal = (desktop, bare) => ({
+  text: `worst ${desktop.worst.toFixed(1)} ms ≤ 1.5 × ${bare.worst.toFixed(1)} ms`,
+  met: desktop.worst <= 1.5 * bare.worst,
+});
 
 async function main(): Promise<void> {
   const service = await startConnectionService({
@@ -107,15 +125,22 @@ async function main(): Promise<void> {
   writeFileSync(markdownFile, longReply(tokenTarget));
   const numbersFile = path.join(scratch, "numbers.txt");
   writeFileSync(numbersFile, Array.from({ length: tokenTarget }, (_, i) => `${1_700_000_000_000_000_000n + BigInt(i) * 1_000_000n} `).join(""));
+  const providerFile = path.join(scratch, "provider.md");
+  writeFileSync(providerFile, longReply(providerTokens));
   const streams = [
-    { label: "the Markdown bench's reply", scenario: `text:${deltaIntervalMs}:${markdownFile}`, textFile: markdownFile },
-    { label: "one paragraph of numbers", scenario: `deltas:${tokenTarget}:${deltaIntervalMs}`, textFile: numbersFile },
+    { label: "the Markdown bench's reply", tokens: tokenTarget, intervalMs: deltaIntervalMs, scenario: `text:${deltaIntervalMs}:${markdownFile}`, textFile: markdownFile, goal: fastGoal },
+    { label: "one paragraph of numbers", tokens: tokenTarget, intervalMs: deltaIntervalMs, scenario: `deltas:${tokenTarget}:${deltaIntervalMs}`, textFile: numbersFile, goal: fastGoal },
+    { label: "the Markdown reply at a provider's pace", tokens: providerTokens, intervalMs: providerIntervalMs, scenario: `text:${providerIntervalMs}:${providerFile}`, textFile: providerFile, goal: providerGoal },
   ];
   try {
     for (const stream of streams) {
-      console.log(`desktop window stream, ${stream.label}: ${tokenTarget} tokens, one delta each ${deltaIntervalMs} ms`);
-      report("the workspace in the shell window", await windowFrames(stream.scenario, scratch));
-      report("a bare WebKitGTK window, the same text as plain text", await bareFrames(stream.textFile, scratch));
+      console.log(`desktop window stream, ${stream.label}: ${stream.tokens} tokens, one delta each ${stream.intervalMs} ms`);
+      const desktop = await windowFrames(stream.scenario, scratch);
+      report("the workspace in the shell window", desktop);
+      const bare = await bareFrames(stream.textFile, stream.intervalMs, scratch);
+      report("a bare WebKitGTK window, the same text as plain text", bare);
+      const goal = stream.goal(frameStats(desktop.intervals), frameStats(bare.intervals));
+      console.log(`  goal: ${goal.text}: ${goal.met ? "met" : "not met"}`);
     }
   } finally {
     rmSync(scratch, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
 const markdownCalls = vi.hoisted(() => ({ sources: [] as string[] }));
 
@@ -14,7 +14,9 @@ vi.mock("react-markdown", async (importOriginal) => {
 });
 
 import { longReply } from "../../bench/markdown/longReply";
-import { MarkdownBlock, MarkdownMessage } from "./MarkdownMessage";
+import { MarkdownBlock } from "./MarkdownBlock";
+import { MarkdownMessage } from "./MarkdownMessage";
+import { markdownRendererLoaded } from "./markdownRenderer";
 import { drawnBlocks, continueSplit } from "./markdownBlocks";
 
 // The markup inside the message root, without the line endings the parser puts between blocks
@@ -45,6 +47,8 @@ function messageMarkup(source: string, streaming = false): string {
   unmount();
   return markup;
 }
+
+beforeAll(() => markdownRendererLoaded);
 
 afterEach(() => {
   cleanup();

@@ -3,7 +3,8 @@ import "fake-indexeddb/auto";
 import { act, cleanup, fireEvent, render, renderHook, screen } from "@testing-library/react";
 import fc from "fast-check";
 import { Component, type ReactNode } from "react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { markdownRendererLoaded } from "../cards/markdownRenderer";
 import type { BoardItem } from "../records/boardItem";
 import type { BoardSnapshot } from "../records/boardSnapshot";
 
@@ -154,6 +155,9 @@ class ResizeObserverOnce {
   unobserve() {}
 }
 const windowBox = { x: 0, y: 0, left: 0, top: 0, width: 1400, height: 900, right: 1400, bottom: 900, toJSON: () => ({}) };
+
+// The Markdown renderer's chunk loads once, before the first test, not inside its time limit.
+beforeAll(() => markdownRendererLoaded, 60_000);
 
 beforeEach(() => {
   vi.stubGlobal("ResizeObserver", ResizeObserverOnce);
