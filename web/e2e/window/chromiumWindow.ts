@@ -26,6 +26,7 @@ export function chromiumWindow(page: Page): WorkspaceWindow {
     press: (key, withControl) => page.keyboard.press(withControl ? `Control+${key}` : key),
     hasFocus: (selector) => page.evaluate((matching) => document.activeElement?.matches(matching) ?? false, selector),
     fieldValue: (selector) => page.locator(selector).first().inputValue(),
+    scrollTop: (selector) => page.locator(selector).first().evaluate((element) => element.scrollTop),
     tabTo: async (name) => {
       for (let presses = 0; presses < 80; presses += 1) {
         const focused = await page.evaluate(() => {

@@ -170,6 +170,17 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       expect(await window.labels(workspaceView.labelledIn(lastMessage(shown)?.id ?? ""))).toContain(workspaceView.texts.tryAgain);
     });
 
+    it("takes the typed query at once in a conversation scrolled to its end as well", async () => {
+      expect(await window.scrollTop(workspaceView.dropTarget)).toBeGreaterThan(8);
+      await window.pressButton(workspaceView.buttons.search);
+      await waitUntil(() => window.hasFocus(workspaceView.searchField), Boolean, "the search field to take the keyboard");
+      await window.press("H");
+      expect(await window.fieldValue(workspaceView.searchField)).toBe("H");
+      await window.press("Escape");
+      await waitUntil(() => window.count(workspaceView.searchNavigator), (count) => count === 0, "the search to close");
+      expect(await window.hasFocus(workspaceView.composer)).toBe(true);
+    });
+
     it("offers a saved reply in the media browser", async () => {
       const reply = (await window.messages()).find((message) => message.text.includes("Hello there"));
       await window.pressButton(workspaceView.buttons.saveMessage, workspaceView.message(reply?.id ?? ""));

@@ -71,6 +71,7 @@ export function webDriverWindow(driver: WebDriver): WorkspaceWindow {
       await (withControl ? actions.keyDown(Key.CONTROL).sendKeys(pressed).keyUp(Key.CONTROL) : actions.sendKeys(pressed)).perform();
     },
     hasFocus: (selector) => driver.executeScript<boolean>("return document.activeElement?.matches(arguments[0]) ?? false;", selector),
+    scrollTop: (selector) => driver.executeScript<number>("return document.querySelector(arguments[0])?.scrollTop ?? 0;", selector),
     fieldValue: async (selector) => (await driver.findElement(By.css(selector)).getAttribute("value")) ?? "",
     tabTo: async (name) => {
       for (let presses = 0; presses < 80; presses += 1) {

@@ -19,7 +19,7 @@ export const workspaceView = {
   messages: "[data-item-id][data-lifecycle]",
   /** The conversation list's entry for the open conversation. */
   currentConversation: 'aside[aria-label="Conversations"] [aria-current="true"]',
-  /** Where files dragged from the desktop are let go. */
+  /** Where files dragged from the desktop are let go: the conversation's scroller. */
   dropTarget: "[data-didodaded-root]",
   /** The attachment of that name waiting in the draft. */
   draftAttachment: (name: string) => `[data-conversation-draft-media][aria-label=${JSON.stringify(`Attached: ${name}`)}]`,
@@ -80,6 +80,8 @@ export interface WorkspaceWindow {
   press(key: string, withControl?: boolean): Promise<void>;
   /** Whether the focused element matches the selector. */
   hasFocus(selector: string): Promise<boolean>;
+  /** How far the first match has scrolled from its top, in pixels. */
+  scrollTop(selector: string): Promise<number>;
   /** What is written in the first field the selector matches. */
   fieldValue(selector: string): Promise<string>;
   /** Presses Tab until the focused element's accessible name is `name`. */
