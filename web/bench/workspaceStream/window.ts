@@ -80,7 +80,8 @@ async function windowFrames(scenario: string, scratch: string): Promise<Frames> 
       "const frames = window.streamFrames; return { intervals: frames.intervals, seconds: (performance.now() - frames.started) / 1000 };",
     );
   } finally {
-    await session?.quit();
+    // A window that went away must not hide the fault that ended the run.
+    await session?.quit().catch(() => undefined);
     await driver.stop();
   }
 }
