@@ -126,9 +126,14 @@ describe.skipIf(!built)("the composer rail against the real connection service",
   it("attach menu: the pickers as buttons, Escape gives the focus back, and files without a media plane fail by name", async () => {
     await tabTo(page, "Attach");
     await page.keyboard.press("Enter");
-    const menu = page.getByRole("group", { name: "Attachment sources" });
+    const menu = page.getByRole("menu", { name: "Attachment sources" });
     await menu.waitFor();
-    await page.waitForFunction(() => document.activeElement?.textContent === "Photo or scan");
+    await page.waitForFunction(() => document.activeElement?.getAttribute("aria-label") === "Photo or scan");
+    expect(await page.getByRole("menuitem").evaluateAll((tiles) => tiles.map((tile) => [tile.getAttribute("aria-label"), tile.getAttribute("tabindex")]))).toEqual([
+      ["Photo or scan", "0"],
+      ["Document", "-1"],
+      ["From this chat", "-1"],
+    ]);
     expect(await page.getAttribute("body", "data-composer-surface")).toMatch(/^attachment-source\//);
     await page.keyboard.press("Escape");
     await menu.waitFor({ state: "detached" });
@@ -181,7 +186,7 @@ describe.skipIf(!built)("the composer rail against the real connection service",
     await setTheme(page, theme);
     expect(await seriousViolations(page)).toEqual([]);
     for (const [button, opened] of [
-      ["Attach", page.getByRole("group", { name: "Attachment sources" })],
+      ["Attach", page.getByRole("menu", { name: "Attachment sources" })],
       [/^Persona: /, page.getByRole("listbox", { name: "Choose persona" })],
     ] as const) {
       await tabTo(page, button);

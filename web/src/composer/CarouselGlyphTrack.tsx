@@ -72,7 +72,8 @@ export function CarouselGlyphTrack(props: CarouselGlyphTrackProps) {
   const openLook = plane !== null && !closing;
   return (
     <span className="relative flex" style={{ width: carouselGlyphSize, height: carouselGlyphSize }}>
-      <motion.span className="absolute left-1/2 top-1/2 h-0 w-0" style={{ x: flightX, y: flightY }}>
+      {/* The glyphs only show the track: presses on them belong to the carousel's controls below. */}
+      <motion.span className="pointer-events-none absolute left-1/2 top-1/2 h-0 w-0" style={{ x: flightX, y: flightY }}>
         <motion.span className="absolute left-0 top-0 h-0 w-0" style={{ x: props.offset, rotate: lean.rotate, scaleX: lean.scaleX, scaleY: lean.scaleY }}>
           {props.choices.map((choice, index) => {
             const look = { openLook, middle: index === props.index, current: choice.id === props.currentId, ready: props.ready, typing: props.typing };

@@ -101,7 +101,12 @@ export function PersonaCarousel({ menus, choices, reduced }: PersonaCarouselProp
       track.pointerDown(event.pointerId, event.clientX, event.timeStamp);
     },
     onPointerMove: (event: PointerEvent<HTMLDivElement>) => {
-      if (track.pointerMove(event.pointerId, event.clientX, event.timeStamp)) event.currentTarget.setPointerCapture?.(event.pointerId);
+      if (!track.pointerMove(event.pointerId, event.clientX, event.timeStamp)) return;
+      try {
+        event.currentTarget.setPointerCapture(event.pointerId);
+      } catch {
+        // The pointer has already ended; the drag goes on without the capture until its release.
+      }
     },
     onPointerUp: (event: PointerEvent) => track.pointerUp(event.pointerId, event.timeStamp),
     onPointerCancel: () => track.pointerCancel(),
@@ -149,9 +154,8 @@ export function PersonaCarousel({ menus, choices, reduced }: PersonaCarouselProp
           className="absolute inset-0 rounded-card outline-none focus-visible:shadow-focus-ring"
           style={{ touchAction: "pan-y" }}
           onKeyDown={onKeyDown}
-          onClick={(event) => {
-            if (event.target === event.currentTarget) commit(event.timeStamp);
-          }}
+          // Options take their own clicks; any other click in the listbox is on the middle persona.
+          onClick={(event) => commit(event.timeStamp)}
         >
           <motion.div className="absolute left-1/2 top-0 h-0 w-0" style={{ x: track.offset }}>
             {choices.map((choice, position) => {
