@@ -1,12 +1,12 @@
 // The composer rail in chromium, operated by keyboard only, sending through the real turn
 // operations to the real connection service and its fake upstream.
 import type { Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { serviceQuery, type ComposerFixtureWindow } from "./fixtures/composer/composerFixtureApi";
-import { watchPageFaults, type PageFaults } from "./support/browser";
-import { connectionServiceBuilt, startConnectionService, type RunningService } from "./support/connectionService";
+import { beforeAll, describe, expect, it } from "vitest";
+import type { ComposerFixtureWindow } from "./fixtures/composer/composerFixtureApi";
+import { useComposerSession } from "./fixtures/composer/composerSession";
+import type { PageFaults } from "./support/browser";
+import { connectionServiceBuilt } from "./support/connectionService";
 import { seriousViolations, setTheme, tabTo } from "./support/pageChecks";
-import { useTestSession } from "./support/testSession";
 
 const built = connectionServiceBuilt();
 if (!built) console.warn("[prattlewick] The connection service is not built (make service); the composer tests are skipped.");
@@ -25,26 +25,11 @@ const replies = (page: Page) =>
   page.locator('li[data-author="assistant"]').evaluateAll((items) => items.map((item) => ({ text: item.textContent, generation: item.getAttribute("data-generation") })));
 
 describe.skipIf(!built)("the composer rail against the real connection service", () => {
-  const session = useTestSession({
-    page: { script: "e2e/fixtures/composer/composerFixture.tsx", title: "Composer fixture", bothSchemes: true },
-    // The run's certificate is made on the spot; the shell trusts the real one by its own means.
-    chromiumFlags: ["--ignore-certificate-errors"],
-    setupTimeoutMs: 120_000,
-  });
-  let service: RunningService;
+  const composer = useComposerSession();
   let page: Page;
   let faults: PageFaults;
-
-  beforeAll(async () => {
-    service = await startConnectionService({ allowOrigins: [session.origin], extraArgs: ["--credential-source", "caller-supplied"] });
-    page = await session.browser.newPage();
-    faults = await watchPageFaults(page);
-    await page.goto(`${session.origin}/?${new URLSearchParams({ [serviceQuery]: service.origin })}`);
-    await page.waitForSelector("[data-composer-rail]");
-  }, 120_000);
-  afterAll(async () => {
-    await page?.close();
-    await service?.stop();
+  beforeAll(() => {
+    ({ page, faults } = composer);
   });
 
   it("sends by Enter and streams the reply, then stops a reply mid-stream from the rail with an empty draft", async () => {

@@ -1,12 +1,12 @@
 // The composer's attach menu and persona carousel in chromium: six personas to browse by keys,
 // pointer, drag and wheel, the paper tiles and their pickers, and the look under reduced motion.
 import type { Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { serviceQuery, type ComposerFixture, type ComposerFixtureWindow } from "./fixtures/composer/composerFixtureApi";
-import { watchPageFaults, type PageFaults } from "./support/browser";
-import { connectionServiceBuilt, startConnectionService, type RunningService } from "./support/connectionService";
+import { beforeAll, describe, expect, it } from "vitest";
+import type { ComposerFixture, ComposerFixtureWindow } from "./fixtures/composer/composerFixtureApi";
+import { useComposerSession } from "./fixtures/composer/composerSession";
+import type { PageFaults } from "./support/browser";
+import { connectionServiceBuilt } from "./support/connectionService";
 import { tabTo } from "./support/pageChecks";
-import { useTestSession } from "./support/testSession";
 
 const built = connectionServiceBuilt();
 if (!built) console.warn("[prattlewick] The connection service is not built (make service); the composer menu tests are skipped.");
@@ -46,30 +46,11 @@ async function middle(page: Page): Promise<{ x: number; y: number }> {
 }
 
 describe.skipIf(!built)("the composer's menus", () => {
-  const session = useTestSession({
-    page: { script: "e2e/fixtures/composer/composerFixture.tsx", title: "Composer fixture", bothSchemes: true },
-    chromiumFlags: ["--ignore-certificate-errors"],
-    setupTimeoutMs: 120_000,
-  });
-  let service: RunningService;
+  const composer = useComposerSession();
   let page: Page;
   let faults: PageFaults;
-  const load = async (reducedMotion: "reduce" | "no-preference") => {
-    const opened = await session.browser.newPage();
-    await opened.emulateMedia({ reducedMotion });
-    await opened.goto(`${session.origin}/?${new URLSearchParams({ [serviceQuery]: service.origin })}`);
-    await opened.waitForSelector("[data-composer-rail]");
-    return opened;
-  };
-
-  beforeAll(async () => {
-    service = await startConnectionService({ allowOrigins: [session.origin], extraArgs: ["--credential-source", "caller-supplied"] });
-    page = await load("no-preference");
-    faults = await watchPageFaults(page);
-  }, 120_000);
-  afterAll(async () => {
-    await page?.close();
-    await service?.stop();
+  beforeAll(() => {
+    ({ page, faults } = composer);
   });
 
   it("offers six personas; Escape while browsing changes neither the persona nor the model", async () => {
@@ -189,7 +170,7 @@ describe.skipIf(!built)("the composer's menus", () => {
   });
 
   it.each(["no-preference", "reduce"] as const)("draws the wash and the field with their drift and bloom only when motion is welcome (%s)", async (motion) => {
-    const tried = motion === "reduce" ? await load("reduce") : page;
+    const tried = motion === "reduce" ? await composer.load("reduce") : page;
     await tried.getByRole("button", { name: "Attach" }).click();
     await tried.locator("[data-composer-field-wash]").waitFor();
     const moving = motion === "no-preference";

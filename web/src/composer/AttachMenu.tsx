@@ -21,7 +21,7 @@ export function stageVariants(reduced: boolean): Variants {
   if (reduced) return { hidden: { opacity: 0 }, shown: { opacity: 1, transition: { duration: 0 } }, leave: { opacity: 0, transition: { duration: 0 } } };
   return {
     hidden: { opacity: 0, y: 360, scale: 1 },
-    shown: { opacity: 1, y: 0, scale: 1, transition: { ...canvasSprings.stage, when: "beforeChildren", delayChildren: 0 } },
+    shown: { opacity: 1, y: 0, scale: 1, transition: canvasSprings.stage },
     leave: (reason: ComposerMenuCloseReason | undefined) =>
       reason === "commit"
         ? { opacity: 0, y: 96, transition: { duration: 0.16, ease: "easeOut" } }
