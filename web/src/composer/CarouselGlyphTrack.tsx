@@ -79,7 +79,8 @@ export function CarouselGlyphTrack(props: CarouselGlyphTrackProps) {
             const look = { openLook, middle: index === props.index, current: choice.id === props.currentId, ready: props.ready, typing: props.typing };
             const hovered = props.hoveredId === choice.id;
             const flying = plane === null || closing;
-            const promoting = look.middle && props.promoting && openLook;
+            // Under reduced motion the glyph stands promoted at once, without following the progress.
+            const promoting = look.middle && props.promoting && openLook && !reduced;
             const spring = { type: "spring", stiffness: 190, damping: 24, mass: look.middle ? 0.92 : 0.78 } as const;
             const motionOf = reduced ? { duration: 0 } : closing ? closingMotion : spring;
             const even = index % 2 === 0;
