@@ -119,6 +119,21 @@ describe.skipIf(!built)("the composer rail against the real connection service",
       ["Document", "-1"],
       ["From this chat", "-1"],
     ]);
+    // The arrows and Home and End move the focus along the tiles without wrapping; the hint follows it.
+    const focusedTile = () => page.evaluate(() => document.activeElement?.getAttribute("aria-label"));
+    const hint = page.getByText("PDF · DOCX · TXT · CSV · MD");
+    for (const [key, tile] of [
+      ["ArrowRight", "Document"],
+      ["End", "From this chat"],
+      ["ArrowRight", "From this chat"],
+      ["Home", "Photo or scan"],
+      ["ArrowLeft", "Photo or scan"],
+      ["ArrowRight", "Document"],
+    ] as const) {
+      await page.keyboard.press(key);
+      expect(await focusedTile()).toBe(tile);
+    }
+    expect(await hint.isVisible()).toBe(true);
     expect(await page.getAttribute("body", "data-composer-surface")).toMatch(/^attachment-source\//);
     await page.keyboard.press("Escape");
     await menu.waitFor({ state: "detached" });
