@@ -1,12 +1,12 @@
 // The composer rail in chromium, operated by keyboard only, sending through the real turn
 // operations to the real connection service and its fake upstream.
 import type { Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { serviceQuery, type ComposerFixtureWindow } from "./fixtures/composer/composerFixtureApi";
-import { watchPageFaults, type PageFaults } from "./support/browser";
-import { connectionServiceBuilt, startConnectionService, type RunningService } from "./support/connectionService";
+import { beforeAll, describe, expect, it } from "vitest";
+import type { ComposerFixtureWindow } from "./fixtures/composer/composerFixtureApi";
+import { useComposerSession } from "./fixtures/composer/composerSession";
+import type { PageFaults } from "./support/browser";
+import { connectionServiceBuilt } from "./support/connectionService";
 import { seriousViolations, setTheme, tabTo } from "./support/pageChecks";
-import { useTestSession } from "./support/testSession";
 
 const built = connectionServiceBuilt();
 if (!built) console.warn("[prattlewick] The connection service is not built (make service); the composer tests are skipped.");
@@ -25,26 +25,11 @@ const replies = (page: Page) =>
   page.locator('li[data-author="assistant"]').evaluateAll((items) => items.map((item) => ({ text: item.textContent, generation: item.getAttribute("data-generation") })));
 
 describe.skipIf(!built)("the composer rail against the real connection service", () => {
-  const session = useTestSession({
-    page: { script: "e2e/fixtures/composer/composerFixture.tsx", title: "Composer fixture", bothSchemes: true },
-    // The run's certificate is made on the spot; the shell trusts the real one by its own means.
-    chromiumFlags: ["--ignore-certificate-errors"],
-    setupTimeoutMs: 120_000,
-  });
-  let service: RunningService;
+  const composer = useComposerSession();
   let page: Page;
   let faults: PageFaults;
-
-  beforeAll(async () => {
-    service = await startConnectionService({ allowOrigins: [session.origin], extraArgs: ["--credential-source", "caller-supplied"] });
-    page = await session.browser.newPage();
-    faults = await watchPageFaults(page);
-    await page.goto(`${session.origin}/?${new URLSearchParams({ [serviceQuery]: service.origin })}`);
-    await page.waitForSelector("[data-composer-rail]");
-  }, 120_000);
-  afterAll(async () => {
-    await page?.close();
-    await service?.stop();
+  beforeAll(() => {
+    ({ page, faults } = composer);
   });
 
   it("sends by Enter and streams the reply, then stops a reply mid-stream from the rail with an empty draft", async () => {
@@ -126,9 +111,29 @@ describe.skipIf(!built)("the composer rail against the real connection service",
   it("attach menu: the pickers as buttons, Escape gives the focus back, and files without a media plane fail by name", async () => {
     await tabTo(page, "Attach");
     await page.keyboard.press("Enter");
-    const menu = page.getByRole("group", { name: "Attachment sources" });
+    const menu = page.getByRole("menu", { name: "Attachment sources" });
     await menu.waitFor();
-    await page.waitForFunction(() => document.activeElement?.textContent === "Photo or scan");
+    await page.waitForFunction(() => document.activeElement?.getAttribute("aria-label") === "Photo or scan");
+    expect(await page.getByRole("menuitem").evaluateAll((tiles) => tiles.map((tile) => [tile.getAttribute("aria-label"), tile.getAttribute("tabindex")]))).toEqual([
+      ["Photo or scan", "0"],
+      ["Document", "-1"],
+      ["From this chat", "-1"],
+    ]);
+    // The arrows and Home and End move the focus along the tiles without wrapping; the hint follows it.
+    const focusedTile = () => page.evaluate(() => document.activeElement?.getAttribute("aria-label"));
+    const hint = page.getByText("PDF · DOCX · TXT · CSV · MD");
+    for (const [key, tile] of [
+      ["ArrowRight", "Document"],
+      ["End", "From this chat"],
+      ["ArrowRight", "From this chat"],
+      ["Home", "Photo or scan"],
+      ["ArrowLeft", "Photo or scan"],
+      ["ArrowRight", "Document"],
+    ] as const) {
+      await page.keyboard.press(key);
+      expect(await focusedTile()).toBe(tile);
+    }
+    expect(await hint.isVisible()).toBe(true);
     expect(await page.getAttribute("body", "data-composer-surface")).toMatch(/^attachment-source\//);
     await page.keyboard.press("Escape");
     await menu.waitFor({ state: "detached" });
@@ -181,7 +186,7 @@ describe.skipIf(!built)("the composer rail against the real connection service",
     await setTheme(page, theme);
     expect(await seriousViolations(page)).toEqual([]);
     for (const [button, opened] of [
-      ["Attach", page.getByRole("group", { name: "Attachment sources" })],
+      ["Attach", page.getByRole("menu", { name: "Attachment sources" })],
       [/^Persona: /, page.getByRole("listbox", { name: "Choose persona" })],
     ] as const) {
       await tabTo(page, button);

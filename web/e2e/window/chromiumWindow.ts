@@ -63,6 +63,9 @@ export function chromiumWindow(page: Page): WorkspaceWindow {
     dropPicture: async (selector, name, pngBase64) => {
       if (!(await page.evaluate(dropPicture, { selector, name, pngBase64 }))) throw new Error(`nothing to drop on at ${selector}`);
     },
+    attribute: (selector, name) => page.locator(selector).first().getAttribute(name),
+    style: (selector, property) =>
+      page.locator(selector).first().evaluate((element, name) => getComputedStyle(element).getPropertyValue(name), property),
     reload: async () => {
       await page.reload();
       await page.waitForSelector(workspaceView.ready());

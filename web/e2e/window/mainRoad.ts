@@ -223,6 +223,40 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       expect((await upstreamMessages(service)).at(-1)?.content).toContain(`[image attachment: ${picture.name}]`);
     });
 
+    it("browses the personas over a veiled stage by keyboard and commits one, and the conversation's model follows", async () => {
+      const persona = (name: string, model: string) => `button[aria-label=${JSON.stringify(workspaceView.buttons.persona(name, model))}]`;
+      const open = async (name: string, model: string) => {
+        // The rail's buttons wait while the last message is still flying into the thread.
+        await waitUntil(() => window.count(`${persona(name, model)}:not([disabled])`), (count) => count === 1, `the ${name} button to be usable`);
+        await window.pressButton(workspaceView.buttons.persona(name, model));
+        await window.waitFor(workspaceView.carouselBrowsing);
+        await waitUntil(() => window.hasFocus(workspaceView.personaCarousel), Boolean, "the carousel to take the keyboard");
+      };
+      /** Closes the carousel with the key; the focus comes back to the persona button a frame after it has gone. */
+      const close = async (key: string, name: string, model: string) => {
+        await window.press(key);
+        await waitUntil(() => window.count(workspaceView.personaCarousel), (count) => count === 0, `the carousel to close on ${key}`);
+        await waitUntil(() => window.hasFocus(persona(name, model)), Boolean, `the focus back on ${name}`);
+      };
+      await open("Finch", "Gemini 3.5 Flash");
+      // The veil has come up over the stage and the field's circle covers it, in the model's colours.
+      await waitUntil(() => window.style(workspaceView.modelFieldVeil, "opacity"), (opacity) => opacity === "1", "the veil to come up");
+      expect(await window.style(workspaceView.modelFieldVeil, "background-color")).not.toBe("rgba(0, 0, 0, 0)");
+      expect(await window.style(workspaceView.modelField, "clip-path")).toMatch(/^circle\(\d{3,}/);
+      expect(await window.style(`${workspaceView.modelField} > *`, "background-image")).toContain("radial-gradient");
+      await window.press("ArrowRight");
+      await close("Escape", "Finch", "Gemini 3.5 Flash");
+
+      await open("Finch", "Gemini 3.5 Flash");
+      await window.press("ArrowRight");
+      await close("Enter", "Sage", "DeepSeek V4 Pro");
+      expect(await window.attribute(workspaceView.composerGroup, "data-model")).toBe("seek_eu");
+      await open("Sage", "DeepSeek V4 Pro");
+      await window.press("ArrowLeft");
+      await close("Enter", "Finch", "Gemini 3.5 Flash");
+      expect(await window.attribute(workspaceView.composerGroup, "data-model")).toBe("gemini_eu");
+    });
+
     it("keeps a draft typed just before the window closes", async () => {
       const typed = "Ask about the night cough";
       await window.type(workspaceView.composer, typed);

@@ -23,7 +23,14 @@ const watchConsoleScript = `window.consoleLinesSeen = [];
     };
   }`;
 
-const keyNamed: Record<string, string> = { Enter: Key.ENTER, Tab: Key.TAB, Escape: Key.ESCAPE, Backspace: Key.BACK_SPACE };
+const keyNamed: Record<string, string> = {
+  Enter: Key.ENTER,
+  Tab: Key.TAB,
+  Escape: Key.ESCAPE,
+  Backspace: Key.BACK_SPACE,
+  ArrowLeft: Key.ARROW_LEFT,
+  ArrowRight: Key.ARROW_RIGHT,
+};
 
 // WebKitWebDriver cannot drag a file in from outside the window; the page gets the drop's events.
 const dropScript = `return (${dropPicture.toString()})(arguments[0]);`;
@@ -116,7 +123,7 @@ export function webDriverWindow(driver: WebDriver): WorkspaceWindow {
         `the labels in ${selector} to hold still while read`,
       ) as Promise<string[]>,
     hasButton: async (name) => (await driver.findElements(buttonNamed(name))).length > 0,
-    // An element still springing into place cannot be clicked yet; the click is tried again.
+    // An element still springing into place, or still under a leaving layer, cannot be clicked yet; the click is tried again.
     click: async (selector) => {
       await driver.wait(
         async () => {
@@ -124,7 +131,7 @@ export function webDriverWindow(driver: WebDriver): WorkspaceWindow {
             await driver.findElement(By.css(selector)).click();
             return true;
           } catch (failure) {
-            if (failure instanceof error.ElementNotInteractableError || failure instanceof error.NoSuchElementError) return false;
+            if (failure instanceof error.ElementNotInteractableError || failure instanceof error.ElementClickInterceptedError || failure instanceof error.NoSuchElementError) return false;
             throw failure;
           }
         },
@@ -140,6 +147,10 @@ export function webDriverWindow(driver: WebDriver): WorkspaceWindow {
     dropPicture: async (selector, name, pngBase64) => {
       if (!(await driver.executeScript<boolean>(dropScript, { selector, name, pngBase64 }))) throw new Error(`nothing to drop on at ${selector}`);
     },
+    attribute: (selector, name) =>
+      driver.executeScript<string | null>("return document.querySelector(arguments[0])?.getAttribute(arguments[1]) ?? null;", selector, name),
+    style: (selector, property) =>
+      driver.executeScript<string>("const element = document.querySelector(arguments[0]); return element ? getComputedStyle(element).getPropertyValue(arguments[1]) : '';", selector, property),
     reload: async () => {
       await driver.navigate().refresh();
       await driver.wait(until.elementLocated(By.css(workspaceView.ready())), waitLimitMs, "the workspace after reloading");

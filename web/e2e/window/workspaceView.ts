@@ -31,6 +31,13 @@ export const workspaceView = {
   labelledIn: (messageId: string) => `[data-item-id=${JSON.stringify(messageId)}] [aria-label]`,
   /** The message of that id, to look for a button inside it. */
   message: (messageId: string) => `[data-item-id=${JSON.stringify(messageId)}]`,
+  /** The composer group, which names the open conversation's model. */
+  composerGroup: "[data-composer-group]",
+  /** The persona carousel's listbox, and the veil and model field it opens over the stage. */
+  personaCarousel: '[role="listbox"][aria-label="Choose persona"]',
+  carouselBrowsing: '[data-model-selector-phase="browsing"]',
+  modelFieldVeil: "[data-model-field-veil]",
+  modelField: "[data-model-field]",
   /** The Settings frame, and the field a provider key is typed into there. */
   settings: '[role="dialog"][aria-label="Settings"]',
   keyField: '[role="dialog"][aria-label="Settings"] input[type="password"]',
@@ -48,6 +55,8 @@ export const workspaceView = {
     showList: "Show the conversation list",
     tuckList: "Tuck the conversation list away",
     addKey: "Add key",
+    /** The persona button, named by the persona and the model it uses. */
+    persona: (name: string, model: string) => `Persona: ${name}, using ${model}`,
     /** The key of a notice about the clinician's provider key. */
     openConnections: "Open Settings → Connections",
   },
@@ -76,7 +85,7 @@ export interface WorkspaceWindow {
   messages(): Promise<ShownMessage[]>;
   /** The record stored on the device, as the next start reads it, or null. */
   stored(record: StoredRecord): Promise<unknown>;
-  /** Presses the key (a character, "Enter", "Tab", "Escape" or "Backspace"), with Control held when asked. */
+  /** Presses the key (a character, "Enter", "Tab", "Escape", "Backspace", "ArrowLeft" or "ArrowRight"), with Control held when asked. */
   press(key: string, withControl?: boolean): Promise<void>;
   /** Whether the focused element matches the selector. */
   hasFocus(selector: string): Promise<boolean>;
@@ -107,6 +116,10 @@ export interface WorkspaceWindow {
   pressButton(name: string, within?: string): Promise<void>;
   /** Lets a PNG picture of that name go over the element, as a drop from the desktop does. */
   dropPicture(selector: string, name: string, pngBase64: string): Promise<void>;
+  /** The attribute of the first match, or null. */
+  attribute(selector: string, name: string): Promise<string | null>;
+  /** The computed style property of the first match, as the page paints it. */
+  style(selector: string, property: string): Promise<string>;
   /** Loads the page again, as a reload of the window does, and waits for the workspace. */
   reload(): Promise<void>;
 }

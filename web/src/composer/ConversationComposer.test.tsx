@@ -124,11 +124,11 @@ describe("files picked in the attach menu", () => {
     mount(given);
     for (const round of [1, 2]) {
       fireEvent.click(screen.getByRole("button", { name: "Attach" }));
-      expect(screen.getByRole("group", { name: "Attachment sources" })).toBeTruthy();
+      expect(screen.getByRole("menu", { name: "Attachment sources" })).toBeTruthy();
       await act(async () => pick(photoInput()));
       // Cleared, so that the same file chosen again fires again.
       expect(photoInput().value).toBe("");
-      expect(screen.queryByRole("group", { name: "Attachment sources" })).toBeNull();
+      await vi.waitFor(() => expect(screen.queryByRole("menu", { name: "Attachment sources" })).toBeNull());
       await vi.waitFor(() => expect(onRequestComposerFocus).toHaveBeenCalledTimes(round));
     }
     expect(vi.mocked(given.onChooseLocalFiles).mock.calls).toEqual([[[scan]], [[scan]]]);

@@ -3,7 +3,7 @@
 // conversation on a model an offered persona uses, hands picked files to the import stage and
 // tells the workspace what it shows above the composer. Draft, model and attachments come in
 // through the props; the rail keeps nothing of its own across conversations.
-import { animate, motion, useMotionValue, type AnimationPlaybackControls } from "motion/react";
+import { AnimatePresence, motion } from "motion/react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useConnectionCatalog } from "../connections/connectionCatalogContext";
 import type { MediaReference } from "../records/mediaReference";
@@ -11,25 +11,31 @@ import { activePersona, allPersonas } from "../personas/persona";
 import { activatePersona, usePersonas } from "../personas/personaStore";
 import { composerMinHeight, composerRail, composerRailTransitions } from "../ui/bubbleGeometry";
 import { useIsCompact } from "../ui/DensityProvider";
-import { closedComposerSurface, type ComposerSurface } from "../ui/interactionOwnership";
+import type { StageFrame } from "../ui/geometry";
+import type { ComposerSurface } from "../ui/interactionOwnership";
 import { canvasSprings } from "../ui/motion";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
-import { systemFrames, systemTimers } from "../turns/ports";
+import { systemFrames } from "../turns/ports";
 import { isMenuOpen } from "../store/workspaceMedia";
-import { AttachMenu, PersonaMenu } from "./ComposerMenus";
+import { AttachMenu } from "./AttachMenu";
+import { CarouselBackdrop } from "./CarouselBackdrop";
+import { PersonaButtonGlyph } from "./CarouselGlyphTrack";
+import { ComposerFieldWash } from "./ComposerFieldWash";
 import { ComposerLibraryTrigger } from "./ComposerLibraryTrigger";
 import { ComposerRailButton } from "./ComposerRailButton";
 import { handOffFiles, idleReadState, type AttachmentReadState } from "./fileHandOff";
 import { documentPickerAccept, photoPickerAccept, type ImportResult } from "./intakeRules";
 import { browserClosed, type ConversationMediaMenuState } from "./mediaMenuState";
-import { ModelGlyph } from "./ModelGlyph";
 import { currentChoice, personaButtonLabel, personaChoices, reconciledModelId, type PersonaChoice } from "./personaChoices";
-import { modelGlyphOffsets, personaGlyphInk } from "./railGlyphs";
 import { AttachGlyph, SearchGlyph } from "./RailGlyphs";
-import { composerSurfaceFor, createLookFreezer, menusUnavailable, railFlags, railLabels, sameSurface } from "./railState";
+import { composerSurfaceFor, createLookFreezer, menusUnavailable, railFlags, railLabels } from "./railState";
+import { PersonaCarousel } from "./PersonaCarousel";
 import { SendButton } from "./SendButton";
-import { createTypingRhythm, nextTypingAngle } from "./typingRhythm";
 import { useComposerMenus } from "./useComposerMenus";
+import { useMenuDismissal } from "./useMenuDismissal";
+import { settledBox } from "./useMenuGeometry";
+import { useRailReports } from "./useRailReports";
+import { useTypingAngle } from "./useTypingAngle";
 
 export interface ComposerProps {
   visible: boolean;
@@ -58,10 +64,11 @@ export interface ComposerProps {
   onSearchSubmit: (step: 1 | -1) => void;
   searchMode?: boolean;
   inquiryOpen?: boolean;
+  /** The conversation stage in viewport pixels; the menus stand in it (none: the whole window). */
+  stageFrame?: StageFrame | null;
   onConversationMediaMenuStateChange: (state: ConversationMediaMenuState) => void;
 }
 
-const typingSpring = { type: "spring", stiffness: 260, damping: 24, mass: 0.7 } as const;
 const roomyBottomPadding = (composerMinHeight - composerRail.slot) / 2;
 /** The rail scales about the centre height of its buttons on its right edge. */
 const railScaleOrigin = `100% calc(100% - ${roomyBottomPadding + composerRail.slot / 2}px)`;
@@ -107,6 +114,9 @@ export function ConversationComposer(props: ComposerProps) {
     commit,
     returnFocusToPersona: () => personaButton.current?.focus({ preventScroll: true }),
     returnFocusToAttach: () => attachButton.current?.focus({ preventScroll: true }),
+    personaButtonBox: () => settledBox(personaButton.current, railRef.current),
+    anchor: railRef,
+    stage: props.stageFrame ?? null,
   });
   const { menu, close: closeMenu } = menus;
 
@@ -126,42 +136,7 @@ export function ConversationComposer(props: ComposerProps) {
   });
 
   // Typing rhythm: one shared angle turns the glyphs while the text keeps changing.
-  const angle = useMotionValue(0);
-  const [typing, setTyping] = useState(false);
-  const angleRun = useRef<AnimationPlaybackControls | null>(null);
-  const motionState = useRef({ reduced, sending });
-  motionState.current = { reduced, sending };
-  const [rhythm] = useState(() => {
-    const springAngle = (target: number) => {
-      angleRun.current?.stop();
-      if (motionState.current.reduced) angle.set(0);
-      else angleRun.current = animate(angle, target, typingSpring);
-    };
-    return createTypingRhythm({
-      timers: systemTimers,
-      onTypingChange: setTyping,
-      onTurn: () => springAngle(nextTypingAngle(angle.get())),
-      onRest: () => springAngle(0),
-      sending: () => motionState.current.sending,
-    });
-  });
-  const lastText = useRef(text);
-  useEffect(() => {
-    if (lastText.current === text) return;
-    lastText.current = text;
-    rhythm.textChanged(text);
-  }, [rhythm, text]);
-  useEffect(() => {
-    angleRun.current?.stop();
-    if (!sending) angle.set(0);
-  }, [angle, sending]);
-  useEffect(
-    () => () => {
-      rhythm.dispose();
-      angleRun.current?.stop();
-    },
-    [rhythm],
-  );
+  const { angle, typing } = useTypingAngle(text, sending, reduced);
 
   // While a message flies the rail keeps the look it had just before.
   const [freeze] = useState(() => createLookFreezer({ tucked: flags.tucked, typing, canSend: flags.canSend }));
@@ -171,29 +146,7 @@ export function ConversationComposer(props: ComposerProps) {
 
   // Reports outward: the surface above the composer and the pending flag, each on change.
   const surface = composerSurfaceFor({ menu, carouselPhase: menus.carouselPhase, attachContentReady: menus.attachReady, readPhase: readState.phase });
-  const reported = useRef<ComposerSurface>(closedComposerSurface);
-  useEffect(() => {
-    if (sameSurface(reported.current, surface)) return;
-    reported.current = surface;
-    onSurfaceChange(surface);
-  });
-  const reportedPending = useRef(false);
-  useEffect(() => {
-    if (reportedPending.current === flags.pending) return;
-    reportedPending.current = flags.pending;
-    onAttachmentPendingChange(flags.pending);
-  }, [flags.pending, onAttachmentPendingChange]);
-  const unmountReports = useRef({ onSurfaceChange, onAttachmentPendingChange });
-  unmountReports.current = { onSurfaceChange, onAttachmentPendingChange };
-  const live = useRef(true);
-  useEffect(() => {
-    live.current = true;
-    return () => {
-      live.current = false;
-      if (!sameSurface(reported.current, closedComposerSurface)) unmountReports.current.onSurfaceChange(closedComposerSurface);
-      if (reportedPending.current) unmountReports.current.onAttachmentPendingChange(false);
-    };
-  }, []);
+  const live = useRailReports(surface, flags.pending, onSurfaceChange, onAttachmentPendingChange);
 
   const onMediaStateChange = props.onConversationMediaMenuStateChange;
   const closeBrowser = useCallback(() => {
@@ -211,22 +164,7 @@ export function ConversationComposer(props: ComposerProps) {
     closeBrowser();
   }, [closeBrowser, closeMenu, menu, props.interactionScopeId, unavailable]);
 
-  // A pointer outside the rail or Escape anywhere closes the open menu.
-  useEffect(() => {
-    if (menu === "none") return;
-    const onPointerDown = (event: PointerEvent) => {
-      if (!railRef.current?.contains(event.target as Node)) closeMenu("outside");
-    };
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === "Escape") closeMenu("escape");
-    };
-    document.addEventListener("pointerdown", onPointerDown, true);
-    document.addEventListener("keydown", onKeyDown);
-    return () => {
-      document.removeEventListener("pointerdown", onPointerDown, true);
-      document.removeEventListener("keydown", onKeyDown);
-    };
-  }, [closeMenu, menu]);
+  useMenuDismissal(menu, railRef, closeMenu);
 
   const requestComposerFocus = () => {
     if (props.onRequestComposerFocus) props.onRequestComposerFocus();
@@ -250,6 +188,12 @@ export function ConversationComposer(props: ComposerProps) {
   };
 
   const controlsOff = disabled || !visible || sending;
+  const pickFiles = (source: "photo" | "document") => (source === "photo" ? photoInput : documentInput).current?.click();
+  const { geometry } = menus;
+  const carouselShown = menu === "model";
+  const preview = carouselShown ? (choices.find((choice) => choice.id === menus.selector.previewChoiceId) ?? choices[menus.track.index]) : undefined;
+
+
   const onSearch = () => {
     if (searchMode) return props.onSearchSubmit(1);
     closeMenu("unavailable");
@@ -330,13 +274,7 @@ export function ConversationComposer(props: ComposerProps) {
           disabled={controlsOff}
           onClick={onPersona}
           glyph={(hovered) => (
-            <motion.span
-              className="flex"
-              style={{ rotate: angle, x: modelGlyphOffsets[current.model.id].x, y: modelGlyphOffsets[current.model.id].y }}
-              animate={{ scale: glyphTyping ? 0.78 : 1 }}
-            >
-              <ModelGlyph modelId={current.model.id} color={personaGlyphInk(current.model.accent, hovered)} size={41} typing={glyphTyping} hovered={hovered} />
-            </motion.span>
+            <PersonaButtonGlyph menus={menus} choices={choices} model={current.model} angle={angle} hovered={hovered} typing={glyphTyping} reduced={reduced} />
           )}
         />
         <ComposerLibraryTrigger
@@ -363,16 +301,24 @@ export function ConversationComposer(props: ComposerProps) {
         <input ref={photoInput} type="file" accept={photoPickerAccept} multiple hidden disabled={controlsOff} onChange={(event) => chooseFiles(event.currentTarget)} />
         <input ref={documentInput} type="file" accept={documentPickerAccept} multiple hidden disabled={controlsOff} onChange={(event) => chooseFiles(event.currentTarget)} />
       </div>
-      {menu === "attach" ? <AttachMenu readState={readState} onPick={(source) => (source === "photo" ? photoInput : documentInput).current?.click()} /> : null}
-        {menu === "model" ? (
-          <PersonaMenu
-            choices={choices}
-            previewIndex={menus.previewIndex}
-            onPreview={menus.preview}
-            onCommit={(choice) => closeMenu("commit", choice)}
-            onEscape={() => closeMenu("escape")}
-          />
+      {carouselShown && geometry ? <PersonaCarousel menus={menus} choices={choices} reduced={reduced} /> : null}
+      {carouselShown && geometry && preview ? (
+        <CarouselBackdrop
+          geometry={geometry}
+          progress={menus.progress}
+          buttonCentre={menus.buttonRect ? { x: menus.buttonRect.x + menus.buttonRect.width / 2, y: menus.buttonRect.y + menus.buttonRect.height / 2 } : null}
+          previewId={preview.id}
+          model={preview.model}
+          direction={menus.selector.direction}
+          reduced={reduced}
+        />
+      ) : null}
+      <AnimatePresence custom={menus.attachExitReason ?? undefined} onExitComplete={menus.attachExited}>
+        {menu === "attach" && geometry ? (
+          <AttachMenu key="attach" geometry={geometry} readState={readState} reduced={reduced} onPick={pickFiles} onClose={closeMenu} />
         ) : null}
+        {menu === "attach" && geometry ? <ComposerFieldWash key="wash" mode="attach" stage={props.stageFrame ?? null} reduced={reduced} /> : null}
+      </AnimatePresence>
     </motion.div>
   );
 }

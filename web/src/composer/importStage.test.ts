@@ -144,7 +144,7 @@ describe("intake rules", () => {
 
   it("accepts pictures in the photo picker and the listed documents in the document picker", () => {
     expect(photoPickerAccept).toBe("image/*");
-    expect(documentPickerAccept.split(",")).toEqual([".pdf", ".txt", ".md", ".doc", ".docx", "application/pdf", "text/plain"]);
+    expect(documentPickerAccept.split(",")).toEqual([".pdf", ".txt", ".md", ".csv", ".doc", ".docx", "application/pdf", "text/plain", "text/csv"]);
   });
 });
 

@@ -46,7 +46,7 @@ export const picturePreviewLimitBytes = 8 * 1024 * 1024;
 export const undoWindowMs = 8_000;
 export const graveyardSweepSlackMs = 20;
 export const photoPickerAccept = "image/*";
-export const documentPickerAccept = ".pdf,.txt,.md,.doc,.docx,application/pdf,text/plain";
+export const documentPickerAccept = ".pdf,.txt,.md,.csv,.doc,.docx,application/pdf,text/plain,text/csv";
 
 export const intakeTexts = {
   dormantName: "Ready for a file",

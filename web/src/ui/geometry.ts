@@ -5,6 +5,9 @@ export type Viewport = { width: number; height: number };
 
 export type Rect = { x: number; y: number; width: number; height: number };
 
+/** The conversation stage in viewport pixels, with its corner radius. */
+export type StageFrame = Rect & { radius: number };
+
 export type CardMetrics = {
   cardWidth: number;
   cardHeight: number;

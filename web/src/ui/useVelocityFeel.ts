@@ -16,7 +16,9 @@ export type VelocityLean = {
 };
 
 export function useVelocityLean(x: MotionValue<number>, y: MotionValue<number>, enabled: boolean, scale?: MotionValue<number>): VelocityLean {
-  const active = enabled && !usePrefersReducedMotion();
+  // Read on every render: a hook behind `enabled` would change the hooks' order when a drag starts.
+  const reduced = usePrefersReducedMotion();
+  const active = enabled && !reduced;
   const unitScale = useMotionValue(1);
   const factor = scale ?? unitScale;
   const vx = useSpring(useVelocity(x), smoothing);
@@ -31,7 +33,8 @@ export function useVelocityLean(x: MotionValue<number>, y: MotionValue<number>, 
 export type VelocityStretch = { readonly scaleX: MotionValue<number>; readonly scaleY: MotionValue<number>; readonly active: boolean };
 
 export function useVelocityStretch(x: MotionValue<number>, y: MotionValue<number>, enabled: boolean): VelocityStretch {
-  const active = enabled && !usePrefersReducedMotion();
+  const reduced = usePrefersReducedMotion();
+  const active = enabled && !reduced;
   // Opens one frame after activation: the jump of a freshly placed object is not speed.
   const gate = useMotionValue(0);
   useEffect(() => {

@@ -168,7 +168,7 @@ export function ComposerGroup(props: {
   lift: ComposerLift;
   reducedMotion: boolean;
 }) {
-  const { controller, frame, overlayHold, importPending, search, actions, cardCallbacks, mediaPlane, portal } = props;
+  const { controller, frame, overlayHold, importPending, search, actions, cardCallbacks, mediaPlane, portal, stage } = props;
   const { turns, viewport, items, searchOpen } = controller;
   const activeId = controller.activeWorkspaceId;
   const sending = turns.flight.isFlying();
@@ -207,10 +207,11 @@ export function ComposerGroup(props: {
         onSearchExit={actions.exitSearch}
         onSearchSubmit={stepSearch}
         searchMode={searchOpen}
+        stageFrame={stage}
         onConversationMediaMenuStateChange={(next) => controller.setMediaMenuState(activeId, next)}
       />
     ),
-    [activeId, catalog, controller, importPending, menuState, running, actions, searchOpen, sending, stepSearch, turns, mediaPlane, setComposerSurface],
+    [activeId, catalog, controller, importPending, menuState, running, actions, searchOpen, sending, stepSearch, turns, mediaPlane, setComposerSurface, stage],
   );
   const draftAttachments = useMemo(() => [...controller.draftAttachments], [controller.draftAttachments]);
   const planeSearch = useMemo(() => ({ active: searchOpen, placements: [] }), [searchOpen]);

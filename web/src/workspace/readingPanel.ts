@@ -1,7 +1,7 @@
 // The reading panel is the part of the viewport right of the conversation list. The list's
 // width, its tucked state and the media menu (which takes the whole width) move its left edge;
 // cards, the composer and the sheets all line up on it.
-import { canvasWorld, panelRect, surfaceRadius, tuckedListInset, workspaceCollapseZoom, workspaceDockZoom, type CanvasWorld, type Rect, type Viewport } from "../ui/geometry";
+import { canvasWorld, panelRect, surfaceRadius, tuckedListInset, workspaceCollapseZoom, workspaceDockZoom, type CanvasWorld, type StageFrame, type Viewport } from "../ui/geometry";
 import { viewportDensity, type Density } from "../ui/density";
 import type { RailMode } from "./viewPreferences";
 
@@ -42,7 +42,7 @@ export function readingPanelLeft(input: { dock: boolean; world: CanvasWorld | nu
   return input.world?.dockWidth ?? fallbackDockWidth;
 }
 
-export type StageFrame = Rect & { radius: number };
+export type { StageFrame };
 
 export function stageFrame(viewport: Viewport, dock: boolean, left: number): StageFrame | null {
   if (!dock || viewport.width <= 0 || viewport.height <= 0) return null;

@@ -5,12 +5,13 @@ import { useEffect, useRef, type KeyboardEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import type { Inquiry } from "../../records/inquiryTypes";
 import { auraToneToken, tokenVar, type AuraTone } from "../../ui/designTokens";
+import type { StageFrame } from "../../ui/geometry";
 import { motionDurations, motionSprings } from "../../ui/motion";
 import { zLayers } from "../../ui/zLayers";
 import { inquiryLayoutId } from "./inquiryRules";
 import { useFlipFromOrigin } from "./useFlipFromOrigin";
 
-export type StageFrame = { x: number; y: number; width: number; height: number; radius: number };
+export type { StageFrame };
 
 export interface InquiryStageProps {
   inquiry: Inquiry;
