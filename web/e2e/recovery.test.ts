@@ -29,6 +29,14 @@ function turnIntoMessage(page: Page, workspaceId: string, text: string): Promise
 }
 
 const card = '[data-conversation-items] [data-item-id="widget-notepad"]';
+
+async function pressTabUntil(page: Page, name: string): Promise<void> {
+  for (let presses = 0; presses < 80; presses += 1) {
+    if ((await page.evaluate(() => document.activeElement?.getAttribute("aria-label") ?? "")) === name) return;
+    await page.keyboard.press("Tab");
+  }
+  throw new Error(`The focus never reached ${name}.`);
+}
 const tombstone = '[role="status"][aria-label="Message moved to recovery"]';
 
 describe("a message moved to recovery", () => {
@@ -37,8 +45,9 @@ describe("a message moved to recovery", () => {
     await turnIntoMessage(page, home, "Tess slept badly");
     await page.waitForSelector(`${card}:has-text("Tess slept badly")`);
 
-    const remove = page.locator(card).getByRole("button", { name: "Move this message to recovery" });
-    await remove.focus();
+    // Reached by Tab alone, its focus shown, though the card's keys stay hidden until then.
+    await pressTabUntil(page, "Move this message to recovery");
+    expect(await page.evaluate(() => getComputedStyle(document.activeElement as Element).outlineStyle)).not.toBe("none");
     await page.keyboard.press("Enter");
     await page.locator(card).getByRole("button", { name: "Confirm moving this message to recovery" }).press("Enter");
     await page.waitForSelector(`${card} ${tombstone}`);

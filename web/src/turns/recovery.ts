@@ -10,6 +10,7 @@ import type { AuditEvent } from "../store/localStore";
 import type { ToolApproval, ToolRun } from "./reply/toolApproval";
 import { sortByConversationOrder } from "./conversationText/conversationOrder";
 import { localUserId } from "./replyRecords";
+import { isRunningStatus } from "./runningReply";
 import { conversationItems, items, nowIso, updateItem, type TurnContext } from "./turnContext";
 
 export type TurnChangeAction = "conversation-object-deleted" | "conversation-object-restored";
@@ -137,7 +138,8 @@ export function createRecovery(context: TurnContext): Recovery {
     const source = items(context).find(
       (item) => item.workspaceId === shown.workspaceId && (item.id === projection.parentTurnId || item.turnId === projection.parentTurnId),
     );
-    if (!source) return;
+    // A reply still being written replaces its blocks when it ends, and the tombstone with them.
+    if (!source || isRunningStatus(source.generation?.status)) return;
     const listed = new Set(projection.blockIds);
     const blocks = source.blocks ?? [];
     const removed = blocks.filter((block) => block.type !== "tombstone" && listed.has(block.id));

@@ -173,8 +173,10 @@ describe("moving to recovery and back", () => {
   it.each([
     ["a tombstone", (item: BoardItem) => projectTurnItem({ ...item, blocks: [{ id: "x", type: "tombstone", deletionId: "d", nativeItemId: "t1", originalBlocks: [], originalLabel: "Message", deletedAt: "", deletedBy: "", recoverable: true }] })[0]],
     ["a card without a projection", (item: BoardItem) => item],
-  ])("leaves %s alone", async (_label, view) => {
-    const [item] = await seedTurns(new MemoryStore(), [conversationTurn("t1", 1, "patient", "Hello")]);
+    ["a reply still being written", (item: BoardItem) => projectTurnItem(item)[0]],
+  ])("leaves %s alone", async (label, view) => {
+    const streaming = label === "a reply still being written" ? { generation: { status: "streaming" as const, startedAt: "2026-03-02T09:00:00.000Z" } } : {};
+    const [item] = await seedTurns(new MemoryStore(), [conversationTurn("t1", 1, "patient", "Hello", streaming)]);
     const h = turnHarness({ items: [item] });
     h.ops.moveToRecovery(view(item));
     expect(h.item("t1")).toBe(item);

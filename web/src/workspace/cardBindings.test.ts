@@ -34,6 +34,11 @@ describe("a conversation card's bound callbacks", () => {
     expect(bound.moveToRecovery).toHaveBeenCalledWith(media);
   });
 
+  it("offers no move to recovery on a reply still being written", () => {
+    const streaming = { ...card("spoken"), generation: { status: "streaming" as const, startedAt: "" } };
+    expect(boundTurnCallbacks(streaming, actions()).onDelete).toBeUndefined();
+  });
+
   it("binds nothing to a card outside a conversation", () => {
     expect(boundTurnCallbacks({ id: "note", type: "text", workspaceId: "ws-default" }, actions())).toEqual({});
   });

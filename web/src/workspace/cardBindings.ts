@@ -1,9 +1,11 @@
 // What a conversation card may do to its turn, bound per card: edit and regenerate only on the
-// spoken part of a turn, move to recovery on anything but a tombstone or a tool run, and restore
-// on a tombstone, which the card calls bare, so the binding brings its deletion id.
+// spoken part of a turn; move to recovery on anything but a tombstone, a tool run or a reply still
+// being written (its end would replace the tombstone); restore on a tombstone, which the card
+// calls bare, so the binding brings its deletion id.
 import type { ItemCardProps } from "../cards/itemCardProps";
 import type { ConversationViewItem } from "../records/conversationItem";
 import type { TurnOperations } from "../turns/turnOperations";
+import { isRunningStatus } from "../turns/runningReply";
 import { isSpokenProjection } from "../turns/turnProjection";
 
 export type TurnCardActions = Pick<TurnOperations, "editAndResend" | "regenerateReply" | "moveToRecovery" | "restoreFromRecovery" | "onInquiryDecide">;
@@ -21,7 +23,7 @@ export function boundTurnCallbacks(item: ConversationViewItem, actions: TurnCard
   if (kind === "tombstone") {
     const tombstone = item.blocks?.find((block) => block.type === "tombstone");
     if (tombstone?.type === "tombstone") bound.onRestoreConversationObject = () => actions.restoreFromRecovery(tombstone.deletionId);
-  } else if (kind !== "tool") {
+  } else if (kind !== "tool" && !isRunningStatus(item.generation?.status)) {
     bound.onDelete = () => actions.moveToRecovery(item);
   }
   return bound;
