@@ -5,6 +5,8 @@ import { dropPicture } from "./dropPicture";
 import { workspaceView, type ShownMessage, type WorkspaceWindow } from "./workspaceView";
 
 export function chromiumWindow(page: Page): WorkspaceWindow {
+  const downloaded: string[] = [];
+  page.on("download", (download) => downloaded.push(download.suggestedFilename()));
   return {
     waitFor: async (selector) => {
       await page.waitForSelector(selector);
@@ -58,6 +60,7 @@ export function chromiumWindow(page: Page): WorkspaceWindow {
     labels: (selector) => page.$$eval(selector, (elements) => elements.map((element) => element.getAttribute("aria-label") ?? "")),
     hasButton: async (name) => (await page.getByRole("button", { name, exact: true }).count()) > 0,
     click: (selector) => page.locator(selector).first().click(),
+    pressEnterOn: (selector) => page.locator(selector).first().press("Enter"),
     pressButton: (name, within) =>
       (within ? page.locator(within) : page).getByRole("button", { name, exact: true }).first().press("Enter"),
     dropPicture: async (selector, name, pngBase64) => {
@@ -70,5 +73,6 @@ export function chromiumWindow(page: Page): WorkspaceWindow {
       await page.reload();
       await page.waitForSelector(workspaceView.ready());
     },
+    downloads: async () => [...downloaded],
   };
 }

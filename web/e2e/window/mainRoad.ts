@@ -75,6 +75,22 @@ async function waitUntilStored(window: WorkspaceWindow): Promise<ShownMessage[]>
   return shown;
 }
 
+/** Opens the header's tools orbit from the keyboard and presses one of its actions. A press on a
+ *  scrolled conversation first wakes the header and glides to its start, so the trigger is pressed
+ *  again until the orbit has opened. */
+async function chooseTool(window: WorkspaceWindow, label: string): Promise<void> {
+  const action = workspaceView.toolboxAction(label);
+  await waitUntil(
+    async () => {
+      await window.pressEnterOn(workspaceView.toolboxTrigger);
+      return waitUntil(() => window.count(action), (count) => count > 0, "the orbit's actions", 1500).catch(() => 0);
+    },
+    (count) => count > 0,
+    "the tools orbit to open",
+  );
+  await window.pressEnterOn(action);
+}
+
 // A provider key as a clinician pastes it in; the service holds no key of its own.
 const typedKey = "sk-typed-in-window-4f9Q2";
 
@@ -115,6 +131,22 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       await window.press("h");
       expect(await window.fieldValue(workspaceView.composer)).toBe("h");
       await window.press("Backspace");
+    });
+
+    it("exports the conversation twice into two Markdown files", async () => {
+      await chooseTool(window, "Export");
+      await waitUntil(() => window.downloads(), (names) => names.length === 1, "the first export");
+      await chooseTool(window, "Export");
+      const names = await waitUntil(() => window.downloads(), (found) => found.length === 2, "the second export");
+      for (const name of names) expect(name).toMatch(/^new-conversation-\d{4}-\d{2}-\d{2}( \(2\))?\.md$/);
+    });
+
+    it("starts a new conversation from the tools, then goes back to the first one", async () => {
+      await chooseTool(window, "New chat");
+      await window.waitFor(workspaceView.newConversationOpen);
+      expect(await window.text(workspaceView.currentConversation)).toBe("Conversation 2");
+      await window.click(workspaceView.conversationRow(homeConversationId));
+      await window.waitFor(workspaceView.ready());
     });
 
     it("takes the typed query as soon as the search opens, and closes it on Escape", async () => {
@@ -279,6 +311,34 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       expect(sent[1]).toEqual({ role: "assistant", content: "Hello there" });
       expect(sent.at(-1)?.content).toContain("Is it worse at night?");
     });
+
+    it("edits the last message, regenerates its reply, and restores a reply they moved to recovery", async () => {
+      const before = await waitUntilStored(window);
+      const asked = before.findLast((shown) => shown.text.includes("Is it worse at night?"));
+      await window.pressButton(workspaceView.buttons.edit, workspaceView.message(asked?.id ?? ""));
+      await window.waitFor(workspaceView.editor);
+      await window.typeAndEnter(workspaceView.editor, " Since Monday.");
+      // The reply it had moves to recovery; a new one answers the edited message.
+      const answered = (shown: ShownMessage[]) => shown.length === before.length && showing("Hello there")(shown[shown.length - 1]) && shown[shown.length - 1].id !== lastMessage(before)?.id;
+      const edited = await waitUntil(() => window.messages(), answered, "the reply to the edited message");
+      expect(edited.at(-2)?.text).toContain("Is it worse at night? Since Monday.");
+      expect((await upstreamMessages(service)).at(-1)?.content).toContain("Is it worse at night? Since Monday.");
+      expect(await window.count(workspaceView.tombstones)).toBe(1);
+
+      await window.pressButton(workspaceView.buttons.regenerate, workspaceView.message(lastMessage(edited)?.id ?? ""));
+      const regenerated = await waitUntil(
+        () => window.messages(),
+        (shown) => shown.length === before.length && stored(shown[shown.length - 1]) && shown[shown.length - 1].id !== lastMessage(edited)?.id,
+        "the regenerated reply",
+      );
+      expect((await upstreamMessages(service)).at(-1)?.content).toContain("Since Monday.");
+      expect(await window.count(workspaceView.tombstones)).toBe(2);
+
+      await window.pressButton(workspaceView.buttons.restore);
+      await waitUntil(() => window.messages(), (shown) => shown.length === regenerated.length + 1, "the restored reply");
+      expect(await window.count(workspaceView.tombstones)).toBe(1);
+    });
+
   });
   describe(`${name}, with the provider key typed in the app`, () => {
     let service: RunningService;

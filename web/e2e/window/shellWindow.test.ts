@@ -1,5 +1,5 @@
 // The main road in the desktop shell's own window, started and driven by WebKitWebDriver.
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { Capabilities, WebDriver } from "selenium-webdriver";
@@ -15,6 +15,8 @@ const shellBinary = path.join(shellTests, "veyra-one-for-tests");
 
 // One device for the whole file: every window the driver opens shares its storage.
 const home = mkdtempSync(path.join(tmpdir(), "veyra-window-"));
+// The window's engine saves downloads in the user's download folder, named in the user's folder list.
+const downloadFolder = path.join(home, "downloads");
 let driver: RunningDriver | undefined;
 let session: WebDriver | undefined;
 
@@ -34,6 +36,8 @@ function childrenOf(pid: number): number[] {
 }
 
 beforeAll(async () => {
+  mkdirSync(path.join(home, "config"), { recursive: true });
+  writeFileSync(path.join(home, "config", "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloadFolder}"\n`);
   driver = await startWebKitDriver(home);
 });
 
@@ -49,7 +53,7 @@ describeMainRoad(
     open: async () => {
       const capabilities = new Capabilities({ "webkitgtk:browserOptions": { binary: shellBinary, args: ["--automation"] } });
       session = WebDriver.createSession(new Executor(new HttpClient(driver?.url ?? "")), capabilities);
-      const window = webDriverWindow(session);
+      const window = webDriverWindow(session, downloadFolder);
       await window.waitFor(workspaceView.ready());
       return window;
     },

@@ -1,4 +1,5 @@
 // The workspace window in the desktop shell, through WebKitWebDriver and the W3C WebDriver protocol.
+import { existsSync, readdirSync } from "node:fs";
 import { By, error, Key, until, type WebDriver } from "selenium-webdriver";
 import { readEverythingStored, readStoredRecord } from "../support/storedBoard";
 import { dropPicture } from "./dropPicture";
@@ -41,7 +42,8 @@ const buttonNamed = (name: string) => {
   return By.xpath(`.//button[@aria-label=${quoted} or (not(@aria-label) and normalize-space(.)=${quoted})]`);
 };
 
-export function webDriverWindow(driver: WebDriver): WorkspaceWindow {
+/** `downloadFolder` is where the window's engine saves what the page downloads. */
+export function webDriverWindow(driver: WebDriver, downloadFolder: string): WorkspaceWindow {
   return {
     waitFor: async (selector) => {
       await driver.wait(until.elementLocated(By.css(selector)), waitLimitMs, `no element matches ${selector}`);
@@ -139,6 +141,9 @@ export function webDriverWindow(driver: WebDriver): WorkspaceWindow {
         `nothing to click at ${selector}`,
       );
     },
+    pressEnterOn: async (selector) => {
+      await driver.findElement(By.css(selector)).sendKeys(Key.ENTER);
+    },
     pressButton: async (name, within) => {
       const scope = within ? await driver.wait(until.elementLocated(By.css(within)), waitLimitMs, `nothing matches ${within}`) : driver;
       const button = await driver.wait(async () => (await scope.findElements(buttonNamed(name)))[0], waitLimitMs, `no button named ${name}`);
@@ -155,5 +160,7 @@ export function webDriverWindow(driver: WebDriver): WorkspaceWindow {
       await driver.navigate().refresh();
       await driver.wait(until.elementLocated(By.css(workspaceView.ready())), waitLimitMs, "the workspace after reloading");
     },
+    // The engine writes a download under a temporary name and renames it once it is whole.
+    downloads: async () => (existsSync(downloadFolder) ? readdirSync(downloadFolder).filter((name) => !name.endsWith(".wkdownload")).sort() : []),
   };
 }

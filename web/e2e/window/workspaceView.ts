@@ -41,6 +41,16 @@ export const workspaceView = {
   /** The Settings frame, and the field a provider key is typed into there. */
   settings: '[role="dialog"][aria-label="Settings"]',
   keyField: '[role="dialog"][aria-label="Settings"] input[type="password"]',
+  /** The editor over a sent message, and the tombstones of parts moved to recovery. */
+  editor: 'textarea[aria-label^="Edit this message."]',
+  tombstones: '[role="status"][aria-label$=" moved to recovery"]',
+  /** The tools orbit's trigger in the header, and one of its actions. */
+  toolboxTrigger: "[data-conversation-toolbox-trigger]",
+  toolboxAction: (label: string) => `[data-toolbox-action][aria-label=${JSON.stringify(label)}]`,
+  /** The workspace with a conversation made in this run open. */
+  newConversationOpen: '[data-workspace-controller][data-active-workspace^="chat-"]',
+  /** The conversation list's row of that conversation. */
+  conversationRow: (workspaceId: string) => `aside[aria-label="Conversations"] [data-conversation-row=${JSON.stringify(workspaceId)}]`,
   /** The details sheet of the open conversation. */
   details: '[role="dialog"][aria-label="Conversation details"]',
   /** The card of each connection the connections tab offers; its text opens with the status. */
@@ -59,6 +69,9 @@ export const workspaceView = {
     persona: (name: string, model: string) => `Persona: ${name}, using ${model}`,
     /** The key of a notice about the clinician's provider key. */
     openConnections: "Open Settings → Connections",
+    edit: "Edit this message and send it again",
+    regenerate: "Regenerate this response",
+    restore: "Restore",
   },
   texts: {
     /** What a reply stopped by the clinician says. */
@@ -112,6 +125,8 @@ export interface WorkspaceWindow {
   hasButton(name: string): Promise<boolean>;
   /** Clicks the first element the selector matches with the mouse. */
   click(selector: string): Promise<void>;
+  /** Presses Enter on the first element the selector matches, as the keyboard reaches it. */
+  pressEnterOn(selector: string): Promise<void>;
   /** Presses the button of that accessible name with the keyboard, the first one inside `within` when given. */
   pressButton(name: string, within?: string): Promise<void>;
   /** Lets a PNG picture of that name go over the element, as a drop from the desktop does. */
@@ -122,6 +137,8 @@ export interface WorkspaceWindow {
   style(selector: string, property: string): Promise<string>;
   /** Loads the page again, as a reload of the window does, and waits for the workspace. */
   reload(): Promise<void>;
+  /** The names of the files the window has downloaded so far. */
+  downloads(): Promise<string[]>;
 }
 
 const waitStepMs = 50;

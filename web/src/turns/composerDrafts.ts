@@ -35,6 +35,8 @@ export interface ComposerDraftKeeper {
   flush(): Promise<void>;
   /** Saves the draft of a conversation being left at once. */
   saveNow(snapshot: ComposerSnapshot): void;
+  /** A conversation whose draft is known without reading it (a new one, a cleared one). */
+  setLoadedText(workspaceId: string, text: string): void;
   /** Counter raised after each load, so a controller can re-run its save step. */
   readonly loadCounter: number;
   dispose(): void;
@@ -126,6 +128,10 @@ export function createComposerDraftKeeper(options: ComposerDraftKeeperOptions): 
       if (latest?.workspaceId === snapshot.workspaceId) cancelTimer();
       draftTexts.set(snapshot.workspaceId, snapshot.text);
       void write(snapshot);
+    },
+    setLoadedText(workspaceId, text) {
+      draftTexts.set(workspaceId, text);
+      loadedDrafts.add(workspaceId);
     },
     dispose: cancelTimer,
   };

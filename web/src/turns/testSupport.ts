@@ -5,6 +5,8 @@ import { homeConversationWorkspace, incognitoWorkspaceId, type Workspace } from 
 import { type BoardItem } from "../records/boardItem";
 import type { ChatOutcome, RequestChatReplyOptions } from "../connections/chatClient";
 import type { ChatRequest } from "../records/chatTypes";
+import { storedTurn, textBlock, turnItem } from "../records/testSupport";
+import type { Turn } from "../records/turn";
 import type { ReplyDoneEvent } from "../connections/replyStream";
 import { personaForModel } from "../personas/persona";
 import { doctorCapabilityProfile } from "../records/capabilityProfiles";
@@ -207,4 +209,23 @@ export function turnHarness(options: HarnessOptions = {}) {
 /** Lets every pending promise chain of the in-memory stores run. */
 export async function settle(rounds = 30): Promise<void> {
   for (let round = 0; round < rounds; round += 1) await Promise.resolve();
+}
+
+/** A stored turn of the home conversation, one second after the last; a reply is complete. */
+export function conversationTurn(id: string, sequence: number, role: "patient" | "assistant", text: string, extra: Partial<Turn> = {}): Turn {
+  return storedTurn(id, {
+    authorId: role === "assistant" ? "assistant" : "participant-tessaly",
+    authorRole: role,
+    sequence,
+    createdAt: new Date(Date.UTC(2026, 0, 1, 0, 0, sequence)).toISOString(),
+    blocks: [textBlock(`${id}-text-0`, text)],
+    ...(role === "assistant" ? { generation: { status: "complete", startedAt: "2026-01-01T00:00:00.000Z" } } : {}),
+    ...extra,
+  });
+}
+
+/** Stores the turns and gives their item copies, as a reload finds them. */
+export async function seedTurns(store: LocalStore, turns: Turn[]): Promise<BoardItem[]> {
+  for (const turn of turns) await store.appendTurn(turn);
+  return turns.map(turnItem);
 }

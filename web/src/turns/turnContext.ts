@@ -1,5 +1,6 @@
 // What the send queue, the reply run and the inquiry decisions share: the environment, the
 // memory-only state that ends with the page, the send flight and the item list helpers.
+import type { SkillTemplateDraft } from "../personas/skillTemplates";
 import type { BoardItem } from "../records/boardItem";
 import { snapshotTurns } from "../store/turnRecords";
 import { staggerSettleMs, transferTiming } from "../ui/motion";
@@ -19,6 +20,8 @@ export interface TurnState {
   cancelledTurnIds: Set<string>;
   composerSettled: boolean;
   incognitoEpoch: number;
+  /** The drafts that template proposals asked about, by inquiry id; answering one saves its skill. */
+  templateDrafts: Map<string, SkillTemplateDraft>;
 }
 
 export interface TurnContext {
@@ -62,6 +65,7 @@ export function createTurnContext(env: TurnEnvironment, onStateChange: () => voi
     cancelledTurnIds: new Set(),
     composerSettled: true,
     incognitoEpoch: 0,
+    templateDrafts: new Map(),
   };
   const tools = env.tools ?? defaultTurnTools;
   const view = env.view ?? {};
@@ -88,17 +92,26 @@ export function appendItem(context: TurnContext, item: BoardItem): void {
 
 export const nowIso = (context: TurnContext): string => new Date(context.env.clock.now()).toISOString();
 
+/** While any reply runs, in any conversation, decisions, edits and regenerations wait. */
+export const anyReplyRunning = (context: TurnContext): boolean => context.state.runningReplies.size > 0;
+
 export function conversationItems(context: TurnContext, workspaceId: string): BoardItem[] {
   return items(context).filter((item) => item.workspaceId === workspaceId && !isTemplateOrIdle(item));
+}
+
+/** A turn posted straight into the conversation is its own parent: no thread runs through it. */
+export function isPostedTurn(turn: { id: string; parentTurnId?: string | null }): boolean {
+  return turn.parentTurnId === turn.id;
 }
 
 /** The thread tip of a conversation, falling back to its newest stored turn. */
 export function threadTipFor(context: TurnContext, workspaceId: string): string | null {
   const tip = context.state.threadTips.get(workspaceId);
   if (tip !== undefined) return tip;
-  // After a reload the tips are gone: continue from the newest turn the model would see.
+  // After a reload the tips are gone: continue from the newest turn the model would see. A
+  // posted turn would cut the thread there, since it is its own parent.
   const eligible = snapshotTurns(items(context), workspaceId).filter(
-    (turn) => context.tools.isContextEligible(turn) && !isSupersededTurn(turn),
+    (turn) => context.tools.isContextEligible(turn) && !isSupersededTurn(turn) && !isPostedTurn(turn),
   );
   return eligible.at(-1)?.id ?? null;
 }

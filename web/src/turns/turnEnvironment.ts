@@ -72,9 +72,10 @@ export interface ComposerTextPort {
 }
 
 /**
- * What the views do for a send: the import stage, the conversation deck, the turn view's text
- * metrics, the composer rail and the conversation view. A view that is not there leaves its
- * callbacks out, and the send goes on without it.
+ * What the views do for a send or a change of a turn: the import stage, the conversation deck,
+ * the turn view's text metrics, the composer rail, the conversation view and the media plane's
+ * undo chip. A view that is not there leaves its callbacks out, and the operation goes on
+ * without it.
  */
 export interface SendViewPort {
   /** The reduced-motion setting as the composer reads it; without it the flight moves. */
@@ -94,6 +95,16 @@ export interface SendViewPort {
   /** Springs the composer back at once (Stop); calls settled when it arrives. */
   returnComposer?(settled: () => void): void;
   stopScrollAnimation?(workspaceId: string): void;
+  /** The undo chip of a part moved to recovery, shown by the media plane. */
+  announceRecovery?(recovery: RecoveryAnnouncement): void;
+  /** Gives the keyboard to an item's card without scrolling, as a restore does. */
+  focusItemCard?(itemId: string): void;
+}
+
+export interface RecoveryAnnouncement {
+  objectId: string;
+  label: string;
+  onUndo(): void;
 }
 
 export interface TurnEnvironment {

@@ -2,10 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Inquiry } from "../records/inquiryTypes";
 import { MemoryStore } from "../store/memoryStore";
 import type { LocalStore } from "../store/localStore";
-import type { Turn } from "../records/turn";
-import { storedTurn, textBlock, turnItem } from "../records/testSupport";
 import { streamedReplies } from "../cards/turn/streamedReply";
-import { homeConversation, settle, turnHarness } from "./testSupport";
+import { conversationTurn, homeConversation, seedTurns as seed, settle, turnHarness } from "./testSupport";
 import { projectTurnItem } from "./turnProjection";
 import { incognitoWorkspaceId } from "../records/workspace";
 
@@ -24,23 +22,6 @@ function pendingQuestion(turnId: string): Inquiry {
     tone: "default",
     reversible: true,
   };
-}
-
-function conversationTurn(id: string, sequence: number, role: "patient" | "assistant", text: string, extra: Partial<Turn> = {}): Turn {
-  return storedTurn(id, {
-    authorId: role === "assistant" ? "assistant" : "participant-tessaly",
-    authorRole: role,
-    sequence,
-    createdAt: new Date(Date.UTC(2026, 0, 1, 0, 0, sequence)).toISOString(),
-    blocks: [textBlock(`${id}-text-0`, text)],
-    ...(role === "assistant" ? { generation: { status: "complete", startedAt: "2026-01-01T00:00:00.000Z" } } : {}),
-    ...extra,
-  });
-}
-
-async function seed(store: LocalStore, turns: Turn[]) {
-  for (const turn of turns) await store.appendTurn(turn);
-  return turns.map(turnItem);
 }
 
 /** A store whose chosen operations fail or wait for the test. */

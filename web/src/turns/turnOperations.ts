@@ -1,19 +1,26 @@
-// The turn operations the controller hands to views: the send queue, the reply run, the retry and
-// the inquiry decisions over one shared context. The queue drains whenever the context reports a
-// change of the state it waits on.
+// The turn operations the controller hands to views: the send queue, the reply run, the retry,
+// the inquiry decisions, recovery, edits and posted turns over one shared context. The queue
+// drains whenever the context reports a change of the state it waits on.
 import type { BoardItem } from "../records/boardItem";
 import type { Inquiry } from "../records/inquiryTypes";
 import type { Turn } from "../records/turn";
-import { createInquiryDecisions } from "./inquiryDecisions";
+import { createInquiryDecisions, type InquiryDecisions } from "./inquiryDecisions";
+import { createPostedTurns, type PostedTurns } from "./postedTurns";
+import { createRecovery, type Recovery } from "./recovery";
 import { createReplyRun } from "./replyRun";
 import type { RunningReply } from "./runningReply";
 import type { SendFlight } from "./sendFlight";
 import { createSendQueue, type SendQueue } from "./sendQueue";
 import { createTurnContext, threadTipFor, type TurnState } from "./turnContext";
 import type { TurnEnvironment } from "./turnEnvironment";
+import { createTurnEdits, type TurnEdits } from "./turnEdits";
 import { createTurnRetry, type TurnRetry } from "./turnRetry";
 
-export interface TurnOperations {
+export interface TurnOperations
+  extends Pick<InquiryDecisions, "decideTurnInquiry" | "onInquiryDecide">,
+    Recovery,
+    TurnEdits,
+    PostedTurns {
   readonly state: TurnState;
   readonly flight: SendFlight<BoardItem>;
   sendMessage: SendQueue["sendMessage"];
@@ -40,14 +47,21 @@ export interface TurnOperations {
 export function createTurnOperations(env: TurnEnvironment): TurnOperations {
   let queue: SendQueue | null = null;
   const context = createTurnContext(env, () => queue?.drain());
-  const inquiries = createInquiryDecisions(context);
   const replies = createReplyRun(context);
+  const inquiries = createInquiryDecisions(context, replies);
+  const recovery = createRecovery(context);
+  const edits = createTurnEdits(context, { ...recovery, ...replies });
   queue = createSendQueue(context, { ...inquiries, ...replies });
   const { retryTurn } = createTurnRetry(context, replies);
   const { sendMessage, drain } = queue;
   const { state, flight } = context;
   return {
     ...replies,
+    ...recovery,
+    ...edits,
+    ...createPostedTurns(context),
+    decideTurnInquiry: inquiries.decideTurnInquiry,
+    onInquiryDecide: inquiries.onInquiryDecide,
     state,
     flight,
     sendMessage,

@@ -13,6 +13,7 @@ import { useConversationView } from "../ui/theme/useConversationView";
 import { isEmptyReplyShell } from "../turns/sendFaults";
 import type { MediaPromotion, SendPromotion } from "../turns/sendFlight";
 import type { EntryOrigin } from "../turns/turnEnvironment";
+import { boundTurnCallbacks, type TurnCardActions } from "./cardBindings";
 import { cardMotion, isArrivingReply, isOwnMessage, mentionPoseAbove } from "./cardMotion";
 import type { ComposerFrame } from "./composerFrame";
 import type { StageFrame } from "./readingPanel";
@@ -32,7 +33,10 @@ export interface LaneFlight {
 export type LaneCardCallbacks = Pick<
   ItemCardProps,
   "onRetryMessage" | "onOpenConnectionSettings" | "onMentionChange" | "onSaveToLibrary" | "onClick" | "onDoubleClick"
->;
+> & {
+  /** Bound to each card by what it shows of its turn. */
+  turnActions: TurnCardActions;
+};
 
 export interface LaneCardsProps {
   entries: readonly LayoutEntry[];
@@ -77,6 +81,8 @@ function LaneCardView(props: LaneCardProps) {
     [reach],
   );
 
+  const { turnActions, ...callbacks } = props.callbacks;
+  const bound = useMemo(() => boundTurnCallbacks(laid, turnActions), [laid, turnActions]);
   const promotion = flight.mediaPromotions.find((medium) => medium.nativeItemId === entry.id) ?? null;
   const flying = flight.sendPromotion?.id === entry.id || promotion !== null;
   const origin = flight.entryOrigins.get(entry.id);
@@ -114,7 +120,8 @@ function LaneCardView(props: LaneCardProps) {
       transition={motion.transition}
       heightFollow={motion.heightFollow}
       exit={motion.exit}
-      {...props.callbacks}
+      {...callbacks}
+      {...bound}
     />
   );
 }

@@ -1,7 +1,7 @@
 // The workspace chrome: the page matte, the conversation list with its toolbar, the conversation
 // header with its tools orbit and the tuck toggle. It holds its own state (the list's fold and scroll, the open orbit), so neither renders the rest.
-import { useMotionValue, type MotionValue } from "motion/react";
-import { useEffect, useMemo, useRef, useState } from "react";
+import { animate, useMotionValue, type MotionValue } from "motion/react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { ConversationSummary } from "../chrome/conversationListGeometry";
 import { ConversationHeader } from "../chrome/ConversationHeader";
 import { ConversationList } from "../chrome/ConversationList";
@@ -10,13 +10,19 @@ import { SettingsButton } from "../chrome/SettingsButton";
 import { SidebarTuckToggle } from "../chrome/SidebarTuckToggle";
 import { ThemeToggle } from "../chrome/ThemeToggle";
 import { useStableCallbacks, useStableValue } from "../lib/stableValues";
+import { incognitoWorkspaceId } from "../records/workspace";
 import { dockCardWidth, workspaceDockZoom, type Rect, type Viewport } from "../ui/geometry";
+import { motionEasings } from "../ui/motion";
+import { listScrollSeconds } from "./conversationRecords";
 import { sameSummaries } from "./conversationRail";
 import { PageMatte } from "./PageMatte";
 import type { WorkspaceLayout } from "./readingPanel";
 import { keptToolboxRecord, toolboxEntries } from "./toolbox";
 import { toolbarTileLayout, toolbarTiles, type ToolbarTileLayout } from "./toolbarTiles";
+import type { ConversationOperationsView } from "./useConversationOperations";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
+
+const toolbarInset = 10;
 
 function rectsById(rects: readonly { id: string; x: number; y: number; width: number; height: number }[]) {
   return Object.fromEntries(rects.map((rect) => [rect.id, rect]));
@@ -54,10 +60,12 @@ export interface WorkspaceChromeProps {
   jumpToEdge(): void;
   /** The clinician picks a conversation to write in it. */
   selectConversation(workspaceId: string): void;
+  conversations: ConversationOperationsView;
 }
 
 export function WorkspaceChrome(props: WorkspaceChromeProps) {
-  const { controller, layout, toolbar, panel, mediaMenuOpen, overlayHold, reducedMotion } = props;
+  const { controller, layout, toolbar, panel, mediaMenuOpen, overlayHold, reducedMotion, conversations } = props;
+  const { operations, listMotion, listHooks } = conversations;
   const { viewport, activeWorkspaceId: activeId } = controller;
   const W = viewport.width;
   const H = viewport.height;
@@ -83,6 +91,23 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
   const toolbarRects = useMemo(() => rectsById(toolbar.expanded.rects), [toolbar.expanded]);
   const collapsedToolbarRects = useMemo(() => rectsById(toolbar.collapsed.rects), [toolbar.collapsed]);
   const listScroller = useRef<HTMLElement>(null);
+  // A new conversation waits for the list to reach its top, then grows out of the create tile.
+  const createRect = toolbarRects.create;
+  const listLeft = world?.panelLeft ?? 0;
+  useLayoutEffect(() => {
+    listHooks.scrollListToTop = (done) => {
+      const list = listScroller.current;
+      const offset = list?.scrollTop ?? 0;
+      if (!list || offset <= 0.5) return done();
+      animate(offset, 0, { duration: listScrollSeconds(offset), ease: motionEasings.out, onUpdate: (top) => (list.scrollTop = top), onComplete: done });
+    };
+    listHooks.createTileRect = () =>
+      createRect ? { x: listLeft + toolbarInset + createRect.x, y: 10 + createRect.y, width: createRect.width, height: createRect.height, radius: createRect.height / 2 } : null;
+    return () => {
+      delete listHooks.scrollListToTop;
+      delete listHooks.createTileRect;
+    };
+  }, [createRect, listHooks, listLeft]);
   const onListScroll = (offset: number) => {
     listScrollY.set(offset);
     const f = Math.min(1, Math.max(0, (offset - 20) / 200));
@@ -124,23 +149,33 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
         collapsedLayout={collapsedToolbarRects}
         fold={listFold}
         folded={listFolded}
-        inset={10}
+        inset={toolbarInset}
         hidden={listTilesHidden}
+        vacated={listMotion.vacated}
+        passing={listMotion.passing}
         onExpand={chromeActions.expandList}
       />
     );
-  }, [chromeActions, collapsedToolbarRects, listFold, listFolded, listTilesHidden, settingsOpen, toolbarRects]);
+  }, [chromeActions, collapsedToolbarRects, listFold, listFolded, listMotion.passing, listMotion.vacated, listTilesHidden, settingsOpen, toolbarRects]);
 
+  // Copy and export do nothing in the private conversation, so it does not offer them.
+  const listed = activeId !== incognitoWorkspaceId;
   const toolboxActions = useMemo(
     () =>
-      toolboxEntries({ search: chromeActions.openSearch, details: chromeActions.toggleActiveDetails, settings: chromeActions.openSettings }).map((entry) => ({
+      toolboxEntries({
+        search: chromeActions.openSearch,
+        "new-chat": operations.newConversation,
+        ...(listed ? { "copy-chat": () => operations.copyConversationMarkdown(activeId), export: () => void operations.exportConversationFile(activeId) } : {}),
+        details: chromeActions.toggleActiveDetails,
+        settings: chromeActions.openSettings,
+      }).map((entry) => ({
         id: entry.id,
         label: entry.label,
         shortcut: entry.shortcut,
         icon: <entry.Icon aria-hidden="true" size={entry.size} strokeWidth={entry.strokeWidth} />,
         onPress: entry.onPress,
       })),
-    [chromeActions],
+    [activeId, chromeActions, listed, operations],
   );
   const toolboxOpen = keptToolbox === activeId;
   const toolbox = useMemo(() => ({ open: toolboxOpen, onOpenChange: chromeActions.setToolboxOpen, actions: toolboxActions }), [chromeActions, toolboxActions, toolboxOpen]);
@@ -186,8 +221,8 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
           scrollerRef={listScroller}
           header={listToolbar}
           onSelect={chromeActions.selectConversation}
-          changeOrigin={0}
-          birth={null}
+          changeOrigin={listMotion.changeOrigin}
+          birth={listMotion.birth}
           onScroll={chromeActions.onListScroll}
         />
       ) : null}

@@ -24,9 +24,11 @@ import { ComposerGroup, ConversationCanvas, ConversationScroller, restingSurface
 import { createFileDrop } from "./fileDrop";
 import type { LaneCardCallbacks } from "./LaneCards";
 import { useMeasureEpoch } from "./measureEpoch";
+import { focusItemCard } from "./pageHost";
 import { readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
 import { useComposerPortal } from "./useComposerPortal";
 import { useConversationLanes } from "./useConversationLanes";
+import { useConversationOperations } from "./useConversationOperations";
 import { useConversationSearch } from "./useConversationSearch";
 import { useScrollerViewport } from "./useScrollerViewport";
 import { useWorkspaceController } from "./useWorkspaceController";
@@ -61,6 +63,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const rootSlot = useRef<HTMLDivElement>(null);
   const laneHost = useRef<HTMLDivElement>(null);
   const mediaPlane = useRef<MediaPlaneHandle>(null);
+  const conversations = useConversationOperations(controller, mediaPlane, reducedMotion);
   const scrollY = controller.laneScroll.scrollValue;
   const deckProgress = useMotionValue(0);
   const cameraY = useMotionValue(0);
@@ -141,6 +144,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
       returnComposer: (settled: () => void) => lift.restore(settled),
       importPending: (workspaceId: string) => mediaPlane.current?.importPending(workspaceId) ?? false,
       textMetricsWaiting: () => epochWaiting(),
+      announceRecovery: (recovery: Parameters<MediaPlaneHandle["announceDeliveredRecovery"]>[0]) => mediaPlane.current?.announceDeliveredRecovery(recovery),
+      focusItemCard,
     });
     return () => {
       for (const key of Object.keys(hooks)) delete hooks[key as keyof typeof hooks];
@@ -197,6 +202,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
       onOpenConnectionSettings: openConnectionSettings,
       onClick: (event: MouseEvent<HTMLElement>) => event.stopPropagation(),
       onDoubleClick: (event: MouseEvent<HTMLElement>) => event.stopPropagation(),
+      turnActions: turns,
     }),
     [turns, storeFor, openConnectionSettings],
   );
@@ -257,6 +263,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             openSearch={searchActions.open}
             jumpToEdge={viewActions.jumpToEdge}
             selectConversation={viewActions.selectConversation}
+            conversations={conversations}
           />
           <ConversationCanvas
             controller={controller}

@@ -38,6 +38,8 @@ export interface ConversationViewState {
   setReadingMode(workspaceId: string, mode: ReadingMode): void;
   /** Saves where a conversation being left was read. */
   rememberReadingPlace(workspaceId: string, place: ReadingPlace): void;
+  /** A cleared conversation starts over: following its newest turn, with no place kept. */
+  forgetReadingPlace(workspaceId: string): void;
   dispose(): void;
 }
 
@@ -113,6 +115,15 @@ export function createConversationViewState(options: ConversationViewStateOption
           readingPositions: withEntry(current.readingPositions, workspaceId, place.position),
           readingAnchors,
         };
+      });
+    },
+    forgetReadingPlace(workspaceId) {
+      update((current) => {
+        const readingAnchors = new Map(current.readingAnchors);
+        const readingPositions = new Map(current.readingPositions);
+        readingAnchors.delete(workspaceId);
+        readingPositions.delete(workspaceId);
+        return { readingAnchors, readingPositions, readingModes: withEntry(current.readingModes, workspaceId, "following") };
       });
     },
     dispose() {

@@ -4,7 +4,10 @@
 import type { MediaReference } from "../records/mediaReference";
 import type { EntryOrigin, SendViewPort } from "../turns/turnEnvironment";
 
-export type SendViewHooks = Pick<SendViewPort, "composerOrigin" | "attachmentOrigin" | "dropComposer" | "returnComposer" | "importPending" | "textMetricsWaiting">;
+export type SendViewHooks = Pick<
+  SendViewPort,
+  "composerOrigin" | "attachmentOrigin" | "dropComposer" | "returnComposer" | "importPending" | "textMetricsWaiting" | "announceRecovery" | "focusItemCard"
+>;
 
 type Origin = Omit<EntryOrigin, "type"> | null;
 
@@ -16,5 +19,7 @@ export function delegatedSendView(hooks: SendViewHooks): Required<SendViewHooks>
     returnComposer: (settled) => (hooks.returnComposer ? hooks.returnComposer(settled) : settled()),
     importPending: (workspaceId) => hooks.importPending?.(workspaceId) ?? false,
     textMetricsWaiting: () => hooks.textMetricsWaiting?.() ?? false,
+    announceRecovery: (recovery) => hooks.announceRecovery?.(recovery),
+    focusItemCard: (itemId) => hooks.focusItemCard?.(itemId),
   };
 }

@@ -281,6 +281,7 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
     ...state,
     session,
     turns,
+    viewState, drafts,
     storageStatus,
     sheet,
     navTab,

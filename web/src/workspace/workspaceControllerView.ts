@@ -8,7 +8,8 @@ import type { TurnOperations } from "../turns/turnOperations";
 import type { Viewport } from "../ui/geometry";
 import type { ViewTab, ViewTabId } from "../ui/navigation";
 import type { BackupSource, RestoreResult } from "./backup";
-import type { ConversationViewMaps, ReadingMode } from "./conversationViewState";
+import type { ComposerDraftKeeper } from "../turns/composerDrafts";
+import type { ConversationViewMaps, ConversationViewState, ReadingMode } from "./conversationViewState";
 import type { LaneScroll } from "./laneScroll";
 import type { SendViewHooks } from "./sendViewHooks";
 import type { ComposerRail } from "./useComposerRail";
@@ -36,6 +37,9 @@ export interface WorkspaceControllerState extends WorkspaceSessionState {
 export interface WorkspaceControllerView extends WorkspaceControllerState, ListTuckMotion, ComposerRail {
   session: WorkspaceSession;
   turns: TurnOperations;
+  /** Per-conversation view state and drafts, for the operations on whole conversations. */
+  viewState: ConversationViewState;
+  drafts: ComposerDraftKeeper;
   tabs: readonly ViewTab[];
   shownConversations: Workspace[];
   activeConversation: Workspace | null;

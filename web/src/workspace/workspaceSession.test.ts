@@ -212,7 +212,12 @@ describe("initial state", () => {
       "ws-deleted",
       "ws-zirurizi",
     ]);
-    expect(session.getState().items.map((item) => item.workspaceId)).toEqual(["ws-default", "ws-prattlewick"]);
+    // An item of a workspace no longer listed goes to the trash, never into another conversation.
+    expect(session.getState().items.map((item) => [item.workspaceId, item.previousWorkspaceId])).toEqual([
+      ["ws-default", undefined],
+      ["ws-deleted", "board-gone"],
+    ]);
+    expect(session.getState().items[1].deletedAt).toEqual(expect.any(String));
     await vi.advanceTimersByTimeAsync(snapshotSaveDelayMs);
     expect(store.saves).toHaveLength(1);
   });

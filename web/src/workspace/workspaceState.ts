@@ -82,27 +82,27 @@ export function initialGroupingMode(cached: BoardSnapshot | null): string {
 }
 
 /**
- * Appends the built-ins that are missing, then moves items whose workspace is not listed into
- * the first workspace (the home conversation). Null when nothing had to change.
+ * Appends the built-ins that are missing, then moves items whose workspace is not listed into the
+ * trash, remembering where they were: never into another conversation, where one patient's
+ * messages would mix with another's. Null when nothing had to change.
  */
 export function mergeDefaultWorkspaces(
   state: Pick<WorkspaceSnapshotState, "items" | "workspaces">,
   defaults: readonly Workspace[],
+  now: Date = new Date(),
 ): Pick<WorkspaceSnapshotState, "items" | "workspaces"> | null {
   const listed = new Set(state.workspaces.map((workspace) => workspace.id));
   const missing = defaults.filter((workspace) => !listed.has(workspace.id));
   const workspaces = missing.length > 0 ? [...state.workspaces, ...missing] : state.workspaces;
   const ids = new Set(workspaces.map((workspace) => workspace.id));
-  const home = workspaces[0]?.id;
+  const trashed = ids.has(deletedWorkspaceId);
+  const deletedAt = now.toISOString();
   let moved = false;
-  const items =
-    home === undefined
-      ? state.items
-      : state.items.map((item) => {
-          if (ids.has(item.workspaceId) || isEphemeralWorkspace(item.workspaceId, workspaces)) return item;
-          moved = true;
-          return { ...item, workspaceId: home };
-        });
+  const items = state.items.map((item) => {
+    if (!trashed || ids.has(item.workspaceId) || isEphemeralWorkspace(item.workspaceId, workspaces)) return item;
+    moved = true;
+    return { ...item, workspaceId: deletedWorkspaceId, previousWorkspaceId: item.workspaceId, deletedAt };
+  });
   if (missing.length === 0 && !moved) return null;
   return { items, workspaces };
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "../../lib/commands.hpp"
+#include "../../lib/download_name.hpp"
 #include "../../lib/serving.hpp"
 #include "client_certificate.hpp"
 #include "service_certificate.hpp"
@@ -221,6 +222,30 @@ struct MainWindow::Private {
         return TRUE;
     }
 
+    // The engine fails a download, unseen, whose name is taken in the download folder, so the
+    // shell picks a free name there first.
+    static gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested,
+                                          gpointer) {
+        const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+        const std::string folder = special ? special : g_get_home_dir();
+        g_mkdir_with_parents(folder.c_str(), 0700);
+        const std::string name =
+            free_download_name(suggested ? suggested : "", [&folder](const std::string& candidate) {
+                g_autofree char* path =
+                    g_build_filename(folder.c_str(), candidate.c_str(), nullptr);
+                return g_file_test(path, G_FILE_TEST_EXISTS) == TRUE;
+            });
+        g_autofree char* path = g_build_filename(folder.c_str(), name.c_str(), nullptr);
+        g_autofree char* uri = g_filename_to_uri(path, nullptr, nullptr);
+        if (uri) webkit_download_set_destination(download, uri);
+        return TRUE;
+    }
+
+    static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+        g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination),
+                         nullptr);
+    }
+
     // A WebDriver session asks for a view to drive; the one window's view is the only one there is.
     static WebKitWebView* on_automation_view_wanted(WebKitAutomationSession*, gpointer data) {
         return static_cast<MainWindow*>(data)->view_;
@@ -288,6 +313,9 @@ void MainWindow::create_web_context() {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+
+    g_signal_connect(web_context, "download-started", G_CALLBACK(Private::on_download_started),
+                     nullptr);
 
     if (options_.automation) {
         webkit_web_context_set_automation_allowed(web_context, TRUE);
