@@ -42,7 +42,9 @@ export function isAssistantText(item: ConversationViewItem): boolean {
   return item.type === "text" && laneOf(item) === "conversation:prattlewick" && !isToolProjection(item);
 }
 
-const filled = (text: string | undefined): text is string => typeof text === "string" && text.trim() !== "";
+// Looks for one character that is not white space, without copying a long text as trim would.
+const hasText = (text: string) => /\S/.test(text);
+const filled = (text: string | undefined): text is string => typeof text === "string" && hasText(text);
 
 function distinctTitle(item: BoardItem): string | undefined {
   return filled(item.title) && item.title !== item.name ? item.title : undefined;
@@ -96,16 +98,19 @@ export function conversationTextHeight(item: ConversationViewItem, width: number
   const assistantText = isAssistantText(item);
   const text = heightText(item);
   const unfinished = item.generation !== undefined && item.generation.status !== "complete";
-  let lines = unfinished ? 1 : 0;
-  if (text !== "") lines = assistantText ? wrappedLineCount(text, width / scale) : bubbleLineCount(text, width / scale);
+  // Counted only for text not drawn as Markdown: a streaming reply is measured every frame.
+  const lineCount = () => {
+    if (text === "") return unfinished ? 1 : 0;
+    return assistantText ? wrappedLineCount(text, width / scale) : bubbleLineCount(text, width / scale);
+  };
   const lineHeight = Math.ceil(size * (view.relaxedLineHeight ? 1.55 : 1.4));
   // A bare reply has no bubble, so no padding around its text.
   const padding = assistantText && text !== "" ? 0 : 2 * bubblePaddingY;
   const markdown = text !== "" ? markdownSource(item) : null;
   const textHeight =
-    markdown !== null && markdown.trim() !== ""
+    markdown !== null && hasText(markdown)
       ? Math.max(lineHeight, markdownTextHeight(markdown, width / scale - (assistantText ? 0 : 2 * bubblePaddingX), lineHeight))
-      : lineHeight * Math.max(1, lines);
+      : lineHeight * Math.max(1, lineCount());
   const textBlock = text !== "" || unfinished ? textHeight + padding : 0;
   const media = mediaOf(item);
   const attachments = media.length > 0 ? attachmentStackHeight(media, width - 28) : 0;

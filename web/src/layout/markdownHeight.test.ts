@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { markdownTextHeight } from "./markdownHeight";
 
 // Without a canvas every character is 7.2 px wide, so 50 characters fill a 360 px line.
@@ -23,5 +23,20 @@ describe("markdownTextHeight", () => {
   it("adds the blocks of a long reply the way the prose draws them", () => {
     const reply = ["## Plan", line, "", "1. a", "2. b", "", "### Doses", "", "| A | B |", "|---|---|", "| 1 | 2 |", "", `${line}\n${line}`].join("\n");
     expect(markdownTextHeight(reply, 360, 21)).toBe(20 + 12 + 21 + 12 + 42 + 15 + 20 + 12 + 42 + 12 + 42);
+  });
+
+  // A streamed reply is measured at every frame; each prefix must measure as it would afresh.
+  it.each([
+    ["blocks of every kind", ["## Plan", line, "", "- one", "- two", "", "> quoted", "", "| A | B |", "|---|---|", "| 1 | 2 |", "", "### Doses", line, ""].join("\n")],
+    ["blank lines inside a fence, and a fence left open", ["Intro", "", "```text", "a", "", "b", "```", "", line, "", "```", "", "still code"].join("\n")],
+  ])("measures %s growing at its end the same as afresh", async (_name, reply) => {
+    vi.resetModules();
+    const growing = await import("./markdownHeight");
+    for (let end = 0; end <= reply.length; end += 3) {
+      const source = reply.slice(0, end);
+      vi.resetModules();
+      const afresh = await import("./markdownHeight");
+      expect(growing.markdownTextHeight(source, 360, 21), JSON.stringify(source)).toBe(afresh.markdownTextHeight(source, 360, 21));
+    }
   });
 });

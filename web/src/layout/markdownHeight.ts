@@ -21,11 +21,43 @@ const quoteMarkerPattern = /^\s*>\s?/;
 
 type Block = { heading: boolean; height: number };
 
+// A streaming reply's source only grows at its end and is measured again every frame. The scan
+// holds no state at a blank line outside a fence, so the blocks before the last such line are
+// kept as a running sum with the source up to it, and a longer source that starts with that
+// text is scanned on from there.
+type ScannedPrefix = { width: number; lineHeight: number; prefix: string; total: number; blocks: number };
+const scannedPrefixes: ScannedPrefix[] = [];
+const scannedPrefixLimit = 8;
+
+function longestScannedPrefix(source: string, width: number, lineHeight: number): ScannedPrefix | null {
+  let best: ScannedPrefix | null = null;
+  for (const known of scannedPrefixes) {
+    if (known.width !== width || known.lineHeight !== lineHeight || known.prefix.length > source.length) continue;
+    if ((best === null || known.prefix.length > best.prefix.length) && source.startsWith(known.prefix)) best = known;
+  }
+  return best;
+}
+
+function rememberScannedPrefix(prefix: ScannedPrefix): void {
+  scannedPrefixes.unshift(prefix);
+  if (scannedPrefixes.length > scannedPrefixLimit) scannedPrefixes.pop();
+}
+
 /** Height in pixels of `source` drawn as Markdown at `width`, its text lines `lineHeight` apart. */
 export function markdownTextHeight(source: string, width: number, lineHeight: number): number {
-  const lines = source.split("\n");
+  const known = longestScannedPrefix(source, width, lineHeight);
+  const offset = known?.prefix.length ?? 0;
+  const lines = (offset === 0 ? source : source.slice(offset)).split("\n");
   const wrapped = (text: string, at: number) => wrappedLineCount(text, Math.max(1, at)) * lineHeight;
-  const blocks: Block[] = [];
+  let total = known?.total ?? 0;
+  let count = known?.blocks ?? 0;
+  const add = (block: Block) => {
+    total += block.height + (count === 0 ? 0 : block.heading ? headingGap : blockGap);
+    count += 1;
+  };
+  const blocks = { push: add };
+  // The latest blank line the scan reached between blocks, with the characters before it and after.
+  let resume: { line: number; total: number; blocks: number } | null = null;
   let index = 0;
   // Lines from `index` that satisfy `keep`, consumed.
   const run = (keep: (line: string) => boolean): string[] => {
@@ -41,6 +73,8 @@ export function markdownTextHeight(source: string, width: number, lineHeight: nu
     const fence = fenceMarkerOf(line);
     if (isBlankLine(line)) {
       index += 1;
+      // The last line may still grow, so only a blank line with a line after it ends a block for good.
+      if (index < lines.length) resume = { line: index, total, blocks: count };
     } else if (fence) {
       index += 1;
       const body = run((next) => {
@@ -68,5 +102,10 @@ export function markdownTextHeight(source: string, width: number, lineHeight: nu
       blocks.push({ heading: false, height: paragraph.reduce((sum, next) => sum + wrapped(next, width), 0) });
     }
   }
-  return blocks.reduce((sum, block, position) => sum + block.height + (position === 0 ? 0 : block.heading ? headingGap : blockGap), 0);
+  if (resume !== null) {
+    let length = offset;
+    for (let line = 0; line < resume.line; line += 1) length += lines[line].length + 1;
+    rememberScannedPrefix({ width, lineHeight, prefix: source.slice(0, length), total: resume.total, blocks: resume.blocks });
+  }
+  return total;
 }
