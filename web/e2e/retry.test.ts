@@ -38,7 +38,9 @@ describe.skipIf(!built)("Try again against the real connection service", () => {
     await field.fill("Rash since Monday.");
     await field.press("Enter");
 
-    const tryAgain = page.getByRole("button", { name: "Try again" });
+    // The message and its failed reply may each show the key for a moment; either asks again.
+    const tryAgainKeys = page.getByRole("button", { name: "Try again" });
+    const tryAgain = tryAgainKeys.first();
     await tryAgain.waitFor();
     const before = await chatRequests();
     await page.evaluate(() => (window as unknown as RetryFixtureWindow).retryFixture.addKey());
@@ -46,7 +48,7 @@ describe.skipIf(!built)("Try again against the real connection service", () => {
 
     await page.locator('[data-conversation-role="assistant"]').getByText("Hello there").waitFor();
     expect(await chatRequests()).toBe(before + 1);
-    await tryAgain.waitFor({ state: "detached" });
+    await expect.poll(() => tryAgainKeys.count(), { timeout: 20_000 }).toBe(0);
     expect(await page.locator('[data-conversation-role="user"]').getByText("Rash since Monday.").count()).toBe(1);
     expect(faults.errors).toEqual([]);
     await page.close();

@@ -302,7 +302,7 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       const before = await waitUntilStored(window);
       await windows().close();
       window = await windows().open();
-      const reopened = await waitUntil(() => window.messages(), (shown) => JSON.stringify(shown) === JSON.stringify(before), "the conversation after reopening");
+      const reopened = await waitUntil(() => window.messages(), (shown) => JSON.stringify(shown) === JSON.stringify(before), `the conversation after reopening to be ${JSON.stringify(before)}`);
       expect(reopened).toEqual(before);
 
       await sendAndWaitForReply(window, "Is it worse at night?", showing("Hello there"));
