@@ -144,6 +144,7 @@ export function ConversationCanvas(props: {
 /** The stable callbacks the composer group hands its memoised views. */
 export interface ComposerGroupActions {
   openSearch(): void;
+  openSearchFromComposer(): void;
   exitSearch(): void;
   setMediaMenuState(next: ReturnType<WorkspaceControllerView["mediaMenuStateFor"]>): void;
   setDraftAttachments(attachments: readonly MediaReference[]): void;
@@ -208,7 +209,7 @@ export function ComposerGroup(props: {
         externalAttachmentPending={importPending}
         interactionScopeId={binding.interactionScopeId}
         onRequestComposerFocus={binding.onRequestComposerFocus}
-        onSearchOpen={actions.openSearch}
+        onSearchOpen={actions.openSearchFromComposer}
         onSearchExit={actions.exitSearch}
         onSearchSubmit={stepSearch}
         searchMode={searchOpen}

@@ -337,6 +337,15 @@ describe("WorkspaceController", () => {
     expect(document.activeElement).toBe(screen.getByLabelText("Message"));
   });
 
+  it("opens the search at the first press of its key while the attach menu is open, closing the menu", async () => {
+    await mount([]);
+    fireEvent.click(screen.getByRole("button", { name: "Attach" }));
+    await advance(700);
+    fireEvent.click(screen.getByRole("button", { name: "Search this chat" }));
+    await advance(16);
+    expect(document.activeElement).toBe(screen.getByLabelText<HTMLTextAreaElement>("Search this chat"));
+  });
+
   it("sends from the composer into the active conversation and sweeps the turn to stored with the next save", async () => {
     const fetchMock = vi.spyOn(globalThis, "fetch").mockRejectedValue(new TypeError("Failed to fetch"));
     await mount();

@@ -232,6 +232,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const viewActions = useStableCallbacks({
     exportBackup: () => controller.exportBackup(),
     openSearch: search.openSearch,
+    openSearchFromComposer: search.openSearchFromComposer,
     exitSearch: () => closeSearch(),
     // The clinician picks a conversation to write in it.
     selectConversation: (workspaceId: string) => {

@@ -100,6 +100,15 @@ describe("useConversationSearch", () => {
     expect(view.host.closeMediaMenu).not.toHaveBeenCalled();
   });
 
+  it("opens from the composer's own key while the composer closes the menu it had open, and from nowhere else", () => {
+    const view = mountSearch({ blockers: { ...noBlockers, composerSurfaceOpen: true } });
+    act(() => view.result.current.openSearch());
+    expect(view.result.current.state.phase).toBe("closed");
+    act(() => view.result.current.openSearchFromComposer());
+    frame();
+    expect(view.result.current.state.phase).toBe("open");
+  });
+
   it("steps round both ends, centres the result's card and gives the composer the keyboard; a result or a new query moves the current one", async () => {
     const view = mountSearch();
     await openWith(view, "cough");

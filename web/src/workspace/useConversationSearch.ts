@@ -45,6 +45,8 @@ export interface ConversationSearch {
   pending: boolean;
   marks: ReadonlyMap<string, SearchMatchState>;
   openSearch(): void;
+  /** The composer's search key: the composer closes its own menus as it asks, so one still open does not refuse it. */
+  openSearchFromComposer(): void;
   closeSearch(focusComposer?: boolean): void;
   setSearchQuery(text: string): void;
   stepSearch(step?: 1 | -1): void;
@@ -117,19 +119,22 @@ export function useConversationSearch(host: ConversationSearchHost): Conversatio
     });
   };
 
+  const openUnless = (blockers: SearchBlockers) => {
+    const { host: now, state: search } = latest.current;
+    if (!canOpenSearch(search, blockers)) return;
+    const conversationId = now.activeId;
+    cancelDismiss();
+    now.closeMediaMenu(conversationId);
+    put(conversationId, () => ({ phase: "opening", query: "" }));
+    nextFrame(() => {
+      put(conversationId, (opening) => (opening.phase === "opening" ? { ...opening, phase: "open" } : opening));
+      focusComposerInput();
+    });
+  };
+
   const operations = useStableCallbacks({
-    openSearch: () => {
-      const { host: now, state: search } = latest.current;
-      if (!canOpenSearch(search, now.blockers)) return;
-      const conversationId = now.activeId;
-      cancelDismiss();
-      now.closeMediaMenu(conversationId);
-      put(conversationId, () => ({ phase: "opening", query: "" }));
-      nextFrame(() => {
-        put(conversationId, (opening) => (opening.phase === "opening" ? { ...opening, phase: "open" } : opening));
-        focusComposerInput();
-      });
-    },
+    openSearch: () => openUnless(latest.current.host.blockers),
+    openSearchFromComposer: () => openUnless({ ...latest.current.host.blockers, composerSurfaceOpen: false }),
     closeSearch: (focusComposer: boolean = true) => {
       const { host: now, state: search } = latest.current;
       if (search.phase === "closed" || search.phase === "recovering") return;
