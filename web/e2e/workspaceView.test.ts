@@ -138,7 +138,8 @@ describe("the workspace view in chromium", () => {
     }
     await dropPicture(page, "wound.png");
     await page.waitForSelector("[data-draft-attachment-id]");
-    expect(await page.$eval("[data-didodaded-root]", (scroller) => scroller.getAttribute("data-conversation-scene-owner"))).not.toBe("search");
+    // The search hands the composer back over its short recovery, then owns nothing.
+    await expect.poll(() => page.$eval("[data-didodaded-root]", (scroller) => scroller.getAttribute("data-conversation-scene-owner"))).not.toBe("search");
     expect(faults.errors).toEqual([]);
     await page.close();
   });

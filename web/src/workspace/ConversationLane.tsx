@@ -102,6 +102,7 @@ function ConversationLaneView(props: ConversationLaneProps) {
           reducedMotion={props.reducedMotion}
           documentVisible={props.documentVisible}
           callbacks={props.callbacks}
+          searchMarks={props.searchMarks}
           tail={props.tail}
         />
       </motion.div>

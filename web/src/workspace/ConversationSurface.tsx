@@ -4,6 +4,7 @@
 import { motion, type MotionValue } from "motion/react";
 import { useCallback, useMemo, type DragEvent, type ReactNode, type Ref, type RefObject } from "react";
 import { ConversationHopContext } from "../cards/aura/auraContexts";
+import type { SearchMatchState } from "../cards/itemCardProps";
 import type { ComposerRailBinding } from "../cards/turn/ConversationComposerCard";
 import { ConversationSearchNavigator } from "../chrome/ConversationSearchNavigator";
 import { ConversationComposer } from "../composer/ConversationComposer";
@@ -26,6 +27,7 @@ import type { WorkspaceControllerView } from "./workspaceControllerView";
 
 const noParticipants: never[] = [];
 const noEntries: LayoutEntry[] = [];
+const noMarks: ReadonlyMap<string, SearchMatchState> = new Map();
 // The search shows no media placements yet, so none can be chosen.
 const noSearchMediaChoice = () => undefined;
 
@@ -78,6 +80,7 @@ export function ConversationCanvas(props: {
   hopping: boolean;
   laneHost: Ref<HTMLDivElement>;
   cardCallbacks: LaneCardCallbacks;
+  searchMarks: ReadonlyMap<string, SearchMatchState>;
   reducedMotion: boolean;
 }) {
   const { controller, lanes, ownership, overlayHold } = props;
@@ -126,6 +129,7 @@ export function ConversationCanvas(props: {
                   reducedMotion={props.reducedMotion}
                   documentVisible={typeof document === "undefined" || document.visibilityState !== "hidden"}
                   callbacks={props.cardCallbacks}
+                  searchMarks={active ? props.searchMarks : noMarks}
                   tail={lanes.streamedTail}
                 />
               );
@@ -140,6 +144,7 @@ export function ConversationCanvas(props: {
 /** The stable callbacks the composer group hands its memoised views. */
 export interface ComposerGroupActions {
   openSearch(): void;
+  openSearchFromComposer(): void;
   exitSearch(): void;
   setMediaMenuState(next: ReturnType<WorkspaceControllerView["mediaMenuStateFor"]>): void;
   setDraftAttachments(attachments: readonly MediaReference[]): void;
@@ -169,14 +174,15 @@ export function ComposerGroup(props: {
   reducedMotion: boolean;
 }) {
   const { controller, frame, overlayHold, importPending, search, actions, cardCallbacks, mediaPlane, portal, stage } = props;
-  const { turns, viewport, items, searchOpen } = controller;
+  const { turns, viewport, items } = controller;
+  const searchOpen = search.open;
   const activeId = controller.activeWorkspaceId;
   const sending = turns.flight.isFlying();
   const catalog = controller.conversationMediaCatalog;
   const menuState = controller.mediaMenuStateFor(activeId);
-  const composerShownText = searchOpen ? controller.searchQuery : controller.composerText;
+  const composerShownText = searchOpen ? search.state.query : controller.composerText;
   const setComposerSurface = props.onSurfaceChange;
-  const stepSearch = search.step;
+  const stepSearch = search.stepSearch;
   const running = turns.runningReply();
   const renderComposerRail = useCallback(
     (binding: ComposerRailBinding) => (
@@ -203,7 +209,7 @@ export function ComposerGroup(props: {
         externalAttachmentPending={importPending}
         interactionScopeId={binding.interactionScopeId}
         onRequestComposerFocus={binding.onRequestComposerFocus}
-        onSearchOpen={actions.openSearch}
+        onSearchOpen={actions.openSearchFromComposer}
         onSearchExit={actions.exitSearch}
         onSearchSubmit={stepSearch}
         searchMode={searchOpen}
@@ -227,7 +233,7 @@ export function ComposerGroup(props: {
     isConversationComposer: true,
     renderComposerRail,
     onSubmit: turns.sendMessage,
-    onTextChange: searchOpen ? controller.setSearchQuery : controller.setComposerText,
+    onTextChange: searchOpen ? search.setSearchQuery : controller.setComposerText,
     composerText: composerShownText,
     isSearchMode: searchOpen,
     onConversationSearchOpen: actions.openSearch,
@@ -275,10 +281,10 @@ export function ComposerGroup(props: {
       />
       <ConversationSearchNavigator
         active={searchOpen}
-        query={controller.searchQuery}
+        query={search.state.query}
         pending={search.pending}
         count={search.results.length}
-        currentIndex={search.index}
+        currentIndex={search.currentIndex}
         frame={frame}
         onPrevious={actions.previousSearchResult}
         onNext={actions.nextSearchResult}

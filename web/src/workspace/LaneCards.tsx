@@ -5,7 +5,7 @@ import { AnimatePresence } from "motion/react";
 import { memo, useLayoutEffect, useMemo, useRef } from "react";
 import { ItemCard } from "../cards/ItemCard";
 import { isStreamingItem, useStreamedReply } from "../cards/turn/streamedReply";
-import type { ItemCardProps } from "../cards/itemCardProps";
+import type { ItemCardProps, SearchMatchState } from "../cards/itemCardProps";
 import type { LayoutEntry } from "../layout/layoutWorkspace";
 import type { BoardItem } from "../records/boardItem";
 import type { Participant } from "../records/workspace";
@@ -36,6 +36,8 @@ export type LaneCardCallbacks = Pick<
 > & {
   /** Bound to each card by what it shows of its turn. */
   turnActions: TurnCardActions;
+  /** A click on a search result's card: the search goes to it. */
+  onSearchResultClick(itemId: string): void;
 };
 
 export interface LaneCardsProps {
@@ -50,6 +52,8 @@ export interface LaneCardsProps {
   reducedMotion: boolean;
   documentVisible: boolean;
   callbacks: LaneCardCallbacks;
+  /** The in-chat search's mark of each result's card. */
+  searchMarks: ReadonlyMap<string, SearchMatchState>;
   tail: StreamedTail;
 }
 
@@ -81,8 +85,19 @@ function LaneCardView(props: LaneCardProps) {
     [reach],
   );
 
-  const { turnActions, ...callbacks } = props.callbacks;
+  const { turnActions, onSearchResultClick, onClick, ...callbacks } = props.callbacks;
   const bound = useMemo(() => boundTurnCallbacks(laid, turnActions), [laid, turnActions]);
+  const searchMatchState = props.searchMarks.get(laid.id);
+  const click = useMemo<ItemCardProps["onClick"]>(
+    () =>
+      searchMatchState
+        ? (event) => {
+            event.stopPropagation();
+            onSearchResultClick(laid.id);
+          }
+        : onClick,
+    [searchMatchState, onSearchResultClick, onClick, laid.id],
+  );
   const promotion = flight.mediaPromotions.find((medium) => medium.nativeItemId === entry.id) ?? null;
   const flying = flight.sendPromotion?.id === entry.id || promotion !== null;
   const origin = flight.entryOrigins.get(entry.id);
@@ -110,6 +125,7 @@ function LaneCardView(props: LaneCardProps) {
       participants={props.participants}
       conversationStageFrame={props.stageFrame ?? undefined}
       isMentioned={mention.itemId === entry.id}
+      searchMatchState={searchMatchState}
       isIdle={entry.isIdle === true}
       sendFlight={drawnFlight}
       suppressAttachmentVisual={flying}
@@ -121,6 +137,7 @@ function LaneCardView(props: LaneCardProps) {
       heightFollow={motion.heightFollow}
       exit={motion.exit}
       {...callbacks}
+      onClick={click}
       {...bound}
     />
   );

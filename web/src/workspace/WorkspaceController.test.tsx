@@ -295,6 +295,57 @@ describe("WorkspaceController", () => {
     expect(composer().value).toBe("Draft for the home conversation");
   });
 
+  it("searches the chat from the composer: steps round the marked matches, goes to a clicked one and gives the composer its text back 340 ms after Escape", async () => {
+    const said = (id: string, sequence: number, text: string): BoardItem => ({
+      id, turnId: id, type: "text", workspaceId: "ws-prattlewick", name: "You", title: "You", sequence, blocks: [{ id: `${id}-t`, type: "text", text }],
+    });
+    // jsdom scrolls nothing into view.
+    Element.prototype.scrollIntoView = vi.fn();
+    await mount([said("bp-1", 1, "Blood pressure 140/90"), said("hr-1", 2, "Pulse 88"), said("bp-2", 3, "Pressure down to 128/84")]);
+    fireEvent.change(screen.getByLabelText<HTMLTextAreaElement>("Message"), { target: { value: "Draft to keep" } });
+    fireEvent.click(screen.getByRole("button", { name: "Search this chat" }));
+    await advance(16);
+    const field = () => screen.getByLabelText<HTMLTextAreaElement>("Search this chat");
+    expect([field().value, document.activeElement]).toEqual(["", field()]);
+    fireEvent.change(field(), { target: { value: "pressure" } });
+    await advance(0);
+    const marks = () =>
+      Object.fromEntries([...document.querySelectorAll<HTMLElement>("[data-conversation-search-match]")].map((card) => [card.id, card.dataset.conversationSearchMatch]));
+    expect(marks()).toEqual({ "didodaded-item-bp-1": "current", "didodaded-item-bp-2": "match" });
+    expect(screen.getByRole("search", { name: "Find in this chat" }).textContent).toContain("1 of 2");
+    for (const current of ["bp-2", "bp-1"]) {
+      fireEvent.keyDown(field(), { key: "Enter" });
+      await advance(16);
+      expect(marks()[`didodaded-item-${current}`]).toBe("current");
+    }
+    fireEvent.keyDown(field(), { key: "Enter", shiftKey: true });
+    fireEvent.keyDown(field(), { key: "Enter", shiftKey: true });
+    await advance(16);
+    expect(marks()["didodaded-item-bp-1"]).toBe("current");
+    fireEvent.click(document.getElementById("didodaded-item-bp-2")!);
+    await advance(16);
+    expect(marks()["didodaded-item-bp-2"]).toBe("current");
+
+    fireEvent.keyDown(window, { key: "Escape" });
+    await advance(0);
+    const scene = () => document.querySelector<HTMLElement>("[data-conversation-scene-owner]")?.dataset.conversationSceneOwner;
+    expect([screen.getByLabelText<HTMLTextAreaElement>("Message").value, scene()]).toEqual(["Draft to keep", "search"]);
+    await advance(339);
+    expect(scene()).toBe("search");
+    await advance(1);
+    expect([scene(), marks()]).toEqual(["rest", {}]);
+    expect(document.activeElement).toBe(screen.getByLabelText("Message"));
+  });
+
+  it("opens the search at the first press of its key while the attach menu is open, closing the menu", async () => {
+    await mount([]);
+    fireEvent.click(screen.getByRole("button", { name: "Attach" }));
+    await advance(700);
+    fireEvent.click(screen.getByRole("button", { name: "Search this chat" }));
+    await advance(16);
+    expect(document.activeElement).toBe(screen.getByLabelText<HTMLTextAreaElement>("Search this chat"));
+  });
+
   it("sends from the composer into the active conversation and sweeps the turn to stored with the next save", async () => {
     const fetchMock = vi.spyOn(globalThis, "fetch").mockRejectedValue(new TypeError("Failed to fetch"));
     await mount();
@@ -393,7 +444,7 @@ describe("WorkspaceController", () => {
     );
   }, 120_000);
 
-  it("keeps the composer rail's state: the model change brings a persona of that model, the media browser stays with its conversation and a switch ends the search", async () => {
+  it("keeps the composer rail's state: the model change brings a persona of that model, and the media browser stays with its conversation", async () => {
     const second = { id: "chat-2", name: "Second", kind: "conversation" as const, participants: [] };
     fake.cached = { ...(fake.cached as BoardSnapshot), workspaces: [...defaultWorkspaces, second], activeWorkspaceId: "ws-prattlewick" };
     const { result } = renderHook(() => useWorkspaceController([note]), {
@@ -408,20 +459,9 @@ describe("WorkspaceController", () => {
     expect(result.current.modelFor("ws-prattlewick")).toBe("claude_eu");
     expect(activePersona(getPersonaStoreState()).runtime.modelId).toBe("claude_eu");
 
-    act(() => {
-      result.current.openSearch();
-      result.current.setSearchQuery("cough");
-      result.current.setMediaMenuState("ws-prattlewick", { phase: "opening", selectedId: "m-1" });
-    });
-    expect([result.current.searchOpen, result.current.searchQuery]).toEqual([true, "cough"]);
+    act(() => result.current.setMediaMenuState("ws-prattlewick", { phase: "opening", selectedId: "m-1" }));
     act(() => result.current.setActiveWorkspaceId("chat-2"));
-    expect([result.current.searchOpen, result.current.searchQuery]).toEqual([false, ""]);
     expect(result.current.mediaMenuStateFor("ws-prattlewick")).toEqual({ phase: "opening", selectedId: "m-1" });
     expect(result.current.mediaMenuStateFor("chat-2")).toEqual({ phase: "closed", selectedId: "" });
-    act(() => result.current.setActiveWorkspaceId("ws-prattlewick"));
-    expect(result.current.searchOpen).toBe(false);
-    act(() => result.current.openSearch());
-    act(() => result.current.exitSearch());
-    expect([result.current.searchOpen, result.current.searchQuery]).toEqual([false, ""]);
   });
 });

@@ -15,6 +15,7 @@ import type { BoardItem } from "../records/boardItem";
 import { saveToLibrary } from "../store/libraryEntries";
 import { systemFrames, systemTimers } from "../turns/ports";
 import { panelRect, type Rect } from "../ui/geometry";
+import { browserClosed } from "../composer/mediaMenuState";
 import { closedComposerSurface, resolveInteractionOwnership, type ComposerSurface } from "../ui/interactionOwnership";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
 import { composerDropDistance, useComposerLift } from "./ComposerCard";
@@ -82,7 +83,26 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
 
   const menuState = controller.mediaMenuStateFor(activeId);
   const mediaMenuOpen = menuState.phase !== "closed";
-  const searchOpen = controller.searchOpen;
+  const search = useConversationSearch({
+    items,
+    activeId,
+    reducedMotion,
+    blockers: {
+      sending: sending || flight.mediaPromotions.length > 0,
+      importPending,
+      switching: restingSurfaces.switching,
+      focusOpen: restingSurfaces.focusOpen,
+      stripOpen: restingSurfaces.stripOpen,
+      composerSurfaceOpen: composerSurface.kind !== "closed",
+    },
+    closeMediaMenu: (workspaceId) => controller.setMediaMenuState(workspaceId, browserClosed(controller.mediaMenuStateFor(workspaceId))),
+    resetSurfaces: () => {
+      setComposerSurface(closedComposerSurface);
+      controller.closeSettings();
+      controller.closeDetails();
+    },
+  });
+  const searchOpen = search.open;
   const sheetOpen = controller.sheet.kind !== "none";
   const overlayHold = restingSurfaces.focusOpen || restingSurfaces.comparisonOpen;
 
@@ -99,13 +119,13 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     focusPhase: "closed",
     mediaImportPending: importPending,
     composerSurface,
-    searchPhase: searchOpen ? "open" : "closed",
+    searchPhase: search.state.phase,
     libraryPhase: menuState.phase,
     deckPhase: restingSurfaces.deck,
     reelPhase: "closed",
   });
 
-  const composerShownText = searchOpen ? controller.searchQuery : controller.composerText;
+  const composerShownText = searchOpen ? search.state.query : controller.composerText;
   const frame = useStableValue(composerFrame({
     viewport,
     readingPanelLeft: panelLeft,
@@ -157,19 +177,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const metricsWaiting = epoch.waiting();
   useEffect(() => turns.drainSendQueue(), [importPending, metricsWaiting, turns]);
 
-  // In-chat search holds its query in the composer field, so opening and leaving it moves the keyboard there.
-  const searchActions = useStableCallbacks({
-    open: () => {
-      controller.openSearch();
-      focusComposerNextFrame();
-    },
-    exit: () => {
-      controller.exitSearch();
-      focusComposerNextFrame();
-    },
-  });
-
-  useWorkspaceKeys(controller, { sheetOpen, searchOpen, closeSearch: searchActions.exit });
+  const closeSearch = search.closeSearch;
+  useWorkspaceKeys(controller, { sheetOpen, searchOpen, closeSearch });
 
   // Files dragged over the conversation go to the media plane, when the surface takes them.
   const latestOwner = useRef(ownership.owner);
@@ -177,23 +186,25 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const [fileDrop] = useState(() =>
     createFileDrop({
       owner: () => latestOwner.current,
-      closeSearch: () => closeSearchRef.current(),
+      closeSearch: () => closeSearchRef.current(false),
       closeMediaMenu: () => closeMenuRef.current(),
       target: () => mediaPlane.current,
     }),
   );
-  const closeSearchRef = useRef(controller.exitSearch);
-  closeSearchRef.current = controller.exitSearch;
+  const closeSearchRef = useRef(closeSearch);
+  closeSearchRef.current = closeSearch;
   const closeMenuRef = useRef(() => controller.setMediaMenuState(activeId, { ...menuState, phase: "closed" }));
   closeMenuRef.current = () => controller.setMediaMenuState(activeId, { ...menuState, phase: "closed" });
 
-  // In-chat search over the conversation in view.
-  const search = useConversationSearch(items, activeId, searchOpen, controller.searchQuery);
-  const stepSearch = search.step;
-
   // Stable callbacks for the cards.
   const storeFor = controller.storeFor;
-  const { openConnectionSettings } = useStableCallbacks({ openConnectionSettings: () => controller.openSettings() });
+  const { openConnectionSettings, onSearchResultClick } = useStableCallbacks({
+    openConnectionSettings: () => controller.openSettings(),
+    onSearchResultClick: (itemId: string) => {
+      const result = search.open ? search.results.find((found) => found.nativeItemId === itemId) : undefined;
+      if (result) search.goToSearchResult(result);
+    },
+  });
   const cardCallbacks = useMemo<LaneCardCallbacks>(
     () => ({
       onRetryMessage: (turnId) => turns.retryTurn(turnId),
@@ -203,8 +214,9 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
       onClick: (event: MouseEvent<HTMLElement>) => event.stopPropagation(),
       onDoubleClick: (event: MouseEvent<HTMLElement>) => event.stopPropagation(),
       turnActions: turns,
+      onSearchResultClick,
     }),
-    [turns, storeFor, openConnectionSettings],
+    [turns, storeFor, openConnectionSettings, onSearchResultClick],
   );
 
   const jumpToEdge = () => {
@@ -219,8 +231,9 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   // The memoised views get the same callbacks every render, each calling the latest.
   const viewActions = useStableCallbacks({
     exportBackup: () => controller.exportBackup(),
-    openSearch: searchActions.open,
-    exitSearch: searchActions.exit,
+    openSearch: search.openSearch,
+    openSearchFromComposer: search.openSearchFromComposer,
+    exitSearch: () => closeSearch(),
     // The clinician picks a conversation to write in it.
     selectConversation: (workspaceId: string) => {
       controller.setActiveWorkspaceId(workspaceId);
@@ -231,8 +244,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     setDraftAttachments: (attachments: Parameters<typeof controller.setDraftAttachments>[0]) => controller.setDraftAttachments(attachments),
     openLibrary: () => controller.setNavTab("library"),
     requestComposerFocus: focusComposerNextFrame,
-    previousSearchResult: () => stepSearch(-1),
-    nextSearchResult: () => stepSearch(1),
+    previousSearchResult: () => search.stepSearch(-1),
+    nextSearchResult: () => search.stepSearch(1),
   });
 
   const scrollLocked = sheetOpen || restingSurfaces.switching;
@@ -260,7 +273,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             overlayHold={overlayHold}
             deckClosed={restingSurfaces.deck === "closed"}
             reducedMotion={reducedMotion}
-            openSearch={searchActions.open}
+            openSearch={search.openSearch}
             jumpToEdge={viewActions.jumpToEdge}
             selectConversation={viewActions.selectConversation}
             conversations={conversations}
@@ -278,6 +291,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             hopping={portal.hopping}
             laneHost={laneHost}
             cardCallbacks={cardCallbacks}
+            searchMarks={search.marks}
             reducedMotion={reducedMotion}
           />
           <WorkspaceOverlays controller={controller} panel={panel} stage={stage} overlayHold={overlayHold} reducedMotion={reducedMotion} />

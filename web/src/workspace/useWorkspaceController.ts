@@ -249,7 +249,7 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
   );
 
   // The composer rail's state: the media browser per conversation and the search of the one in view.
-  const composerRail = useComposerRail(activeWorkspaceId);
+  const composerRail = useComposerRail();
 
   const activeItems = useMemo(
     () => state.items.filter((item) => item.workspaceId === activeWorkspaceId && item.isTemplate !== true),
