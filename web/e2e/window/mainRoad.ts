@@ -213,6 +213,16 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       expect(await window.hasFocus(workspaceView.composer)).toBe(true);
     });
 
+    it("in a conversation scrolled to its end, shows its start at the first press on Tools and opens the tools at the next", async () => {
+      expect(await window.scrollTop(workspaceView.dropTarget)).toBeGreaterThan(8);
+      await window.pressEnterOn(workspaceView.toolboxTrigger);
+      await waitUntil(() => window.scrollTop(workspaceView.dropTarget), (top) => top <= 8, "the conversation's start");
+      expect(await window.count(workspaceView.toolboxAction("Copy chat"))).toBe(0);
+      await window.pressEnterOn(workspaceView.toolboxTrigger);
+      await window.waitFor(workspaceView.toolboxAction("Copy chat"));
+      await window.pressEnterOn(workspaceView.toolboxAction("Copy chat"));
+    });
+
     it("offers a saved reply in the media browser", async () => {
       const reply = (await window.messages()).find((message) => message.text.includes("Hello there"));
       await window.pressButton(workspaceView.buttons.saveMessage, workspaceView.message(reply?.id ?? ""));

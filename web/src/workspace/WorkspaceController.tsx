@@ -141,7 +141,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
 
   const lanes = useConversationLanes({ controller, initialItems, mentionQuery: mention.query, layout, panelLeft, epoch, scroller, cameraY, reducedMotion });
   const { laneView, maxScroll } = lanes;
-  const setReadingMode = controller.setReadingMode;
 
   // The composer's portal, its lift and the turn operations' view hooks.
   const portal = useComposerPortal({ splitActive: restingSurfaces.splitActive, rootSlot, laneHost, timers: systemTimers, frames: systemFrames });
@@ -224,7 +223,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     if (!element) return;
     const atTop = element.scrollTop <= 4;
     const target = atTop ? maxScroll : 0;
-    setReadingMode(atTop ? "following" : "held");
+    // The lane's scroll sets the reading mode as it moves; set here, the held mode's restore would
+    // put the reader back before the glide had begun.
     element.scrollTo({ top: target, behavior: reducedMotion ? "auto" : "smooth" });
   };
 
