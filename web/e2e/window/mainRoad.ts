@@ -75,6 +75,19 @@ async function waitUntilStored(window: WorkspaceWindow): Promise<ShownMessage[]>
   return shown;
 }
 
+/** Opens the library from the media browser's card; a click while the browser still enters may not
+ *  reach the card, so it is clicked again until the header has stepped aside for the library. */
+async function openFullLibrary(window: WorkspaceWindow): Promise<void> {
+  await waitUntil(
+    async () => {
+      if ((await window.count(workspaceView.openLibrary)) > 0) await window.click(workspaceView.openLibrary).catch(() => undefined);
+      return window.count(workspaceView.hiddenHeader);
+    },
+    (count) => count === 1,
+    "the header to step aside for the library",
+  );
+}
+
 /** Opens the header's tools orbit from the keyboard and presses one of its actions. A press on a
  *  scrolled conversation first wakes the header and glides to its start, so the trigger is pressed
  *  again until the orbit has opened. */
@@ -233,13 +246,11 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
         "the saved reply among the media browser's entries",
       );
       // The library has no boards yet: Escape, or the list's handle, brings back the chat.
-      await window.click(workspaceView.openLibrary);
-      await waitUntil(() => window.count(workspaceView.hiddenHeader), (count) => count === 1, "the header to step aside for the library");
+      await openFullLibrary(window);
       await window.pressButton(workspaceView.buttons.showList);
       await waitUntil(() => window.count(workspaceView.hiddenHeader), (count) => count === 0, "the header back after the list's handle");
       await window.pressButton(workspaceView.buttons.library);
-      await window.click(workspaceView.openLibrary);
-      await waitUntil(() => window.count(workspaceView.hiddenHeader), (count) => count === 1, "the header to step aside again");
+      await openFullLibrary(window);
       await window.press("Escape");
       await waitUntil(() => window.count(workspaceView.hiddenHeader), (count) => count === 0, "the header back after Escape");
       expect(await window.hasButton(workspaceView.buttons.tuckList)).toBe(true);
