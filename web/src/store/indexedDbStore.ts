@@ -1,12 +1,12 @@
 // The persistent store over the on-device database, with the board snapshot channel between windows.
-import { coerceBoardSnapshot, emptySnapshot, readBoardSnapshot, type BoardSnapshot } from "../records/boardSnapshot";
+import { emptySnapshot, readBoardSnapshot, type BoardSnapshot } from "../records/boardSnapshot";
 import { isPlainObject } from "../lib/guards";
 import { defaultConversationColor, type Participant, type Workspace } from "../records/workspace";
 import { defaultModelId, normalizeModelId } from "../records/modelCatalog";
 import type { Generation, Turn, TurnLifecycle } from "../records/turn";
 import { completeDraftForSave, emptyComposerDraft, normalizeStoredDraft, type ComposerDraft } from "../composer/composerDraft";
 import { guardSnapshotLoad } from "./crashLoopGuard";
-import { activeBoardKey, databaseName } from "../lib/storedKeys";
+import { activeBoardKey } from "../lib/storedKeys";
 import { holdExitConnection, onResult, runInTransaction, runStoreTransaction, writeOnExit, type ObjectStoreName } from "./database";
 import {
   coerceAuditEvent,
@@ -28,13 +28,14 @@ import {
 import { persistentSnapshotState as state, unreadBoardReason } from "./persistentSnapshotState";
 import { closingSave, completeClosingSaves, otherWindowBoardReason, writeBoard } from "./boardWrites";
 import { coerceStoredTurn, mergeConversationTurns, snapshotTurns } from "./turnRecords";
+import { listenForSnapshots, post, tellListeners } from "./snapshotChannel";
+export { receiveSnapshotMessage, snapshotChannel } from "./snapshotChannel";
 
 export { otherWindowBoardReason, unreadBoardReason };
 export const partlyReadBoardReason = "set aside before a save, because this page could read only part of it";
 
 let storageStatus: StorageStatus = "initializing";
 const statusListeners = new Set<(status: StorageStatus) => void>();
-const snapshotListeners = new Set<(snapshot: BoardSnapshot) => void>();
 const draftCache = new Map<string, unknown>();
 
 function setStatus(next: StorageStatus): void {
@@ -55,54 +56,6 @@ export function watchStorageStatus(listener: (status: StorageStatus) => void): (
   };
 }
 
-/** Takes a snapshot another window saved, when it is newer than anything this page holds. */
-export function receiveSnapshotMessage(data: unknown): boolean {
-  if (!isPlainObject(data) || typeof data.version !== "number" || Number.isNaN(data.version)) return false;
-  if (!(data.version > (state.cache?.version ?? 0))) return false;
-  const snapshot = coerceBoardSnapshot(data);
-  if (!snapshot) return false;
-  snapshot.activeWorkspaceId = persistentActiveWorkspaceId(snapshot);
-  state.cache = snapshot;
-  state.cacheReceived = true;
-  state.stored = { read: true, version: snapshot.version };
-  tellListeners(snapshot);
-  return true;
-}
-
-function tellListeners(snapshot: BoardSnapshot): void {
-  for (const listener of [...snapshotListeners]) {
-    try {
-      listener(snapshot);
-    } catch (error) {
-      console.error("[prattlewick] A board listener failed on a snapshot from another window", error);
-    }
-  }
-}
-
-function openSnapshotChannel(): BroadcastChannel | null {
-  if (typeof BroadcastChannel !== "function") return null;
-  try {
-    const channel = new BroadcastChannel(databaseName);
-    channel.onmessage = (event: MessageEvent<unknown>) => {
-      receiveSnapshotMessage(event.data);
-    };
-    // Outside a page (tests, tools) an open channel must not keep the process alive.
-    (channel as unknown as { unref?: () => void }).unref?.();
-    return channel;
-  } catch {
-    return null;
-  }
-}
-
-export const snapshotChannel: BroadcastChannel | null = openSnapshotChannel();
-
-function post(snapshot: BoardSnapshot): void {
-  try {
-    snapshotChannel?.postMessage(snapshot);
-  } catch (error) {
-    console.error("[prattlewick] Could not tell other windows about the saved board", error);
-  }
-}
 
 /** Marks the status "error" and passes the failure on. */
 async function reportingErrors<T>(work: () => Promise<T>): Promise<T> {
@@ -359,10 +312,7 @@ export class IndexedDbStore implements LocalStore {
   }
 
   subscribe(listener: (snapshot: BoardSnapshot) => void): () => void {
-    snapshotListeners.add(listener);
-    return () => {
-      snapshotListeners.delete(listener);
-    };
+    return listenForSnapshots(listener);
   }
 }
 

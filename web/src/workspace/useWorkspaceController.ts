@@ -15,12 +15,8 @@ import { useWorkspaceMedia } from "../store/useWorkspaceMedia";
 import {
   cachedBoardSnapshot,
   getStorageStatus,
-  saveBoardSnapshot,
-  saveBoardSnapshotOnExit,
   storeForWorkspace,
-  subscribeBoardSnapshot,
   subscribeStorageStatus,
-  type StorePolicy,
 } from "../store/storePolicy";
 import { createComposerDraftKeeper, type ComposerDraftKeeper } from "../turns/composerDrafts";
 import { systemFrames, systemTimers } from "../turns/ports";
@@ -42,7 +38,8 @@ import { pageStorage, readActiveBoardId, readListTucked, readRailMode, writeActi
 import { useListTuckMotion } from "./useListTuckMotion";
 import { useWorkspaceWindowEvents } from "./useWorkspaceWindowEvents";
 import type { LibraryBoardState, WorkspaceControllerView } from "./workspaceControllerView";
-import { createWorkspaceSession, type SnapshotPort } from "./workspaceSession";
+import { boardSaveFailedLine, snapshotPortFor } from "./snapshotPort";
+import { createWorkspaceSession } from "./workspaceSession";
 import {
   activeParticipantId,
   closeDetails as closedDetails,
@@ -54,17 +51,6 @@ import {
   type WorkspaceSheet,
 } from "./workspaceState";
 import { createWorkspaceTurns, type FreshWorkspaceValues } from "./workspaceTurns";
-
-export const boardSaveFailedLine = "[prattlewick] board save failed";
-
-export function snapshotPortFor(policy: StorePolicy): SnapshotPort {
-  return {
-    save: (snapshot) => saveBoardSnapshot(policy, snapshot),
-    saveOnExit: (snapshot) => saveBoardSnapshotOnExit(policy, snapshot),
-    subscribe: (listener) => subscribeBoardSnapshot(policy, listener),
-    updateTurnLifecycle: (turnId, lifecycle) => storeForWorkspace(policy).updateTurnLifecycle(turnId, lifecycle),
-  };
-}
 
 function currentSearch(): string {
   return typeof window === "undefined" ? "" : window.location.search;
