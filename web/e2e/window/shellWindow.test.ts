@@ -41,9 +41,26 @@ beforeAll(async () => {
   driver = await startWebKitDriver(home);
 });
 
+// Every program that keeps its data under this device's home: the driver, the shell and the
+// engine's web processes, which the shell's end leaves to the system rather than to the driver.
+function programsUsing(folder: string): number[] {
+  const marker = `XDG_CACHE_HOME=${path.join(folder, "cache")}\0`;
+  return readdirSync("/proc")
+    .filter((name) => /^\d+$/.test(name) && Number(name) !== process.pid)
+    .filter((name) => {
+      try {
+        return `${readFileSync(`/proc/${name}/environ`, "latin1")}\0`.includes(marker);
+      } catch {
+        return false;
+      }
+    })
+    .map(Number);
+}
+
 afterAll(async () => {
   await driver?.stop();
-  // The window's web process can outlive the shell for a moment and still be writing its shader cache.
+  // A web process still writing its shader cache would refill the folder while it is removed.
+  await waitUntil(async () => programsUsing(home), (running) => running.length === 0, "the window's programs to end");
   rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 });
 
