@@ -13,10 +13,14 @@ import { ConversationMediaPlane, type MediaPlaneHandle } from "../media/Conversa
 import type { MediaReference } from "../records/mediaReference";
 import { composerItem } from "../turns/userTurn";
 import type { ComposerSurface, InteractionOwnership } from "../ui/interactionOwnership";
+import type { CanvasWorld } from "../ui/geometry";
 import { zLayers } from "../ui/zLayers";
 import { ComposerCard, type ComposerLift } from "./ComposerCard";
 import type { ComposerFrame } from "./composerFrame";
-import { ConversationLane } from "./ConversationLane";
+import { ConversationLane, type LaneDeckPress } from "./ConversationLane";
+import { NewConversationTile } from "./NewConversationTile";
+import { useDockCamera } from "../ui/useDockCamera";
+import type { DeckLaneComposer } from "../deck/DeckLane";
 import type { FileDrop } from "./fileDrop";
 import type { LaneCardCallbacks } from "./LaneCards";
 import type { StageFrame } from "./readingPanel";
@@ -32,7 +36,21 @@ const noMarks: ReadonlyMap<string, SearchMatchState> = new Map();
 const noSearchMediaChoice = () => undefined;
 
 /** Surfaces not built yet, at rest: the workspace reads them from here until they are. */
-export const restingSurfaces = { focusOpen: false, comparisonOpen: false, stripOpen: false, deck: "closed", switching: false, splitActive: false } as const;
+export const restingSurfaces = { focusOpen: false, comparisonOpen: false, stripOpen: false } as const;
+
+/** What the canvas draws of the deck, the split view and a running switch. */
+export interface CanvasDeck {
+  /** Lanes drawn beside the current one: all of them while the deck or a switch shows them. */
+  shown: "all" | ReadonlySet<string>;
+  engaged: boolean;
+  switching: boolean;
+  draggedId: string | null;
+  press: Omit<LaneDeckPress, "camScale">;
+  /** The dock's camera zooms the dock into the deck; off in the column layout and beside a pinned split. */
+  cameraEnabled: boolean;
+  /** The create slot after the last card, in the dock layout. */
+  createTile: { index: number; onCreate(): void } | null;
+}
 
 type Mention = { query: string | null; itemId: string | null };
 
@@ -41,6 +59,7 @@ export function ConversationScroller(props: {
   ownership: InteractionOwnership;
   scrollLocked: boolean;
   fileDrop: FileDrop;
+  onBackgroundClick(): void;
   children: ReactNode;
 }) {
   const { fileDrop } = props;
@@ -61,6 +80,7 @@ export function ConversationScroller(props: {
       onDragOver={onDrag(() => undefined)}
       onDragLeave={onDrag(() => fileDrop.leave())}
       onDrop={onDrag((event) => fileDrop.drop([...event.dataTransfer.files]))}
+      onClick={props.onBackgroundClick}
     >
       {props.children}
     </motion.div>
@@ -81,19 +101,49 @@ export function ConversationCanvas(props: {
   laneHost: Ref<HTMLDivElement>;
   cardCallbacks: LaneCardCallbacks;
   searchMarks: ReadonlyMap<string, SearchMatchState>;
+  deck: CanvasDeck;
+  world: CanvasWorld | null;
   reducedMotion: boolean;
 }) {
-  const { controller, lanes, ownership, overlayHold } = props;
+  const { controller, lanes, ownership, overlayHold, deck, world } = props;
   const { laneView } = lanes;
   const activeId = controller.activeWorkspaceId;
-  const H = controller.viewport.height;
+  const { viewport } = controller;
+  const H = viewport.height;
   const sheetOpen = controller.sheet.kind !== "none";
+  const camera = useDockCamera({
+    world,
+    viewport,
+    progress: props.deckProgress,
+    scrollerY: controller.laneScroll.scrollValue,
+    peekScroll: deck.press.peekScroll,
+    dockCollapse: controller.dockCollapse,
+    enabled: deck.cameraEnabled,
+  });
+  const press = useMemo(() => ({ ...deck.press, camScale: camera.scale }), [deck.press, camera.scale]);
+  // On its deck card a lane shows its draft in a folded composer.
+  const previewOf = (id: string): DeckLaneComposer | null =>
+    deck.engaged ? { width: Math.min(500, viewport.width - 40), height: 56, gap: 28, radius: 28, text: id === activeId ? controller.composerText : (controller.drafts.draftTexts.get(id) ?? "") } : null;
   return (
     // No perspective on the canvas: nothing inside it turns in depth, and a perspective there took
     // every lane off the browser's fast compositing paths while a reply streamed.
     <div className="relative" style={{ zIndex: controller.turns.flight.isFlying() ? zLayers.sendPromotion : undefined }}>
       <motion.div ref={lanes.tailed.container} className="relative" style={{ height: lanes.tailed.height }}>
         <div data-conversation-items="" className="absolute inset-0 overflow-y-clip">
+          <motion.div className="absolute inset-0" style={{ x: camera.x, y: camera.y, scale: camera.scale, transformOrigin: "0 0" }}>
+          {world && deck.createTile ? (
+            <NewConversationTile
+              index={deck.createTile.index}
+              world={world}
+              scrollerY={controller.laneScroll.scrollValue}
+              peekScroll={deck.press.peekScroll}
+              dockCollapse={controller.dockCollapse}
+              peekReveal={controller.peekReveal}
+              deckProgress={props.deckProgress}
+              reducedMotion={props.reducedMotion}
+              onCreate={deck.createTile.onCreate}
+            />
+          ) : null}
           <ConversationHopContext.Provider value={props.hopping}>
             {controller.shownConversations.map((conversation, index) => {
               const active = conversation.id === activeId;
@@ -106,6 +156,11 @@ export function ConversationCanvas(props: {
                   cameraY={props.cameraY}
                   stride={lanes.stride}
                   active={active}
+                  visible={active || deck.shown === "all" || deck.shown.has(conversation.id)}
+                  deckEngaged={deck.engaged}
+                  isDragged={deck.draggedId === conversation.id}
+                  deckPress={press}
+                  composerPreview={previewOf(conversation.id)}
                   interactive={active && !ownership.blocksConversationLane && !sheetOpen && !overlayHold}
                   lifted={ownership.laneLifted}
                   quieted={ownership.laneQuieted}
@@ -116,7 +171,7 @@ export function ConversationCanvas(props: {
                   peekReveal={controller.peekReveal}
                   dockCollapse={controller.dockCollapse}
                   composerHost={active ? props.laneHost : undefined}
-                  composerInteractive={active && !restingSurfaces.switching && !restingSurfaces.stripOpen}
+                  composerInteractive={active && !deck.switching && !restingSurfaces.stripOpen}
                   viewportHeight={H}
                   slide={lanes.laneSlide}
                   entries={lanes.lanes.get(conversation.id) ?? noEntries}
@@ -135,6 +190,7 @@ export function ConversationCanvas(props: {
               );
             })}
           </ConversationHopContext.Provider>
+          </motion.div>
         </div>
       </motion.div>
     </div>
@@ -171,6 +227,8 @@ export function ComposerGroup(props: {
   rootSlot: Ref<HTMLDivElement>;
   portal: ComposerPortal;
   lift: ComposerLift;
+  /** A conversation switch is running. */
+  switching: boolean;
   reducedMotion: boolean;
 }) {
   const { controller, frame, overlayHold, importPending, search, actions, cardCallbacks, mediaPlane, portal, stage } = props;
@@ -253,7 +311,7 @@ export function ComposerGroup(props: {
     onConversationSurfaceChange: (surface: unknown) => setComposerSurface(surface as ComposerSurface),
     onComposerFocusChange: props.onFocusChange,
     conversationStageFrame: props.stage ?? undefined,
-    interactionDisabled: overlayHold || restingSurfaces.switching,
+    interactionDisabled: overlayHold || props.switching,
     onMentionChange: cardCallbacks.onMentionChange,
     onClick: cardCallbacks.onClick,
     onDoubleClick: cardCallbacks.onDoubleClick,
@@ -270,7 +328,7 @@ export function ComposerGroup(props: {
         menuState={menuState}
         composer={frame}
         visible={!overlayHold}
-        disabled={overlayHold || restingSurfaces.switching || sending}
+        disabled={overlayHold || props.switching || sending}
         search={planeSearch}
         onMenuStateChange={actions.setMediaMenuState}
         onDraftChange={actions.setDraftAttachments}
@@ -298,7 +356,7 @@ export function ComposerGroup(props: {
         viewport={viewport}
         searchOpen={searchOpen}
         overlayHold={overlayHold}
-        switching={restingSurfaces.switching}
+        switching={props.switching}
         deckProgress={props.deckProgress}
         lift={props.lift.lift}
         reducedMotion={props.reducedMotion}

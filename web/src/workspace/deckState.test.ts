@@ -184,6 +184,6 @@ describe("reading anchor", () => {
     { scrollTop: 200, expected: { objectId: "c", viewportOffset: 100 } },
     { scrollTop: 1000, expected: null },
   ])("at scroll $scrollTop is $expected", ({ scrollTop, expected, ...given }) => {
-    expect(readingAnchorOf("entries" in given ? given.entries : entries, "W", scrollTop)).toEqual(expected);
+    expect(readingAnchorOf(("entries" in given && given.entries) || entries, "W", scrollTop)).toEqual(expected);
   });
 });
