@@ -80,7 +80,10 @@ export function ConversationScroller(props: {
       onDragOver={onDrag(() => undefined)}
       onDragLeave={onDrag(() => fileDrop.leave())}
       onDrop={onDrag((event) => fileDrop.drop([...event.dataTransfer.files]))}
-      onClick={props.onBackgroundClick}
+      onClick={(event) => {
+        // The chrome's controls sit inside the scroller; their clicks are theirs alone.
+        if (!(event.target instanceof Element && event.target.closest("button, a, input, textarea, select"))) props.onBackgroundClick();
+      }}
     >
       {props.children}
     </motion.div>

@@ -89,9 +89,10 @@ export function DeckSurface(props: {
               </button>
             );
           })}
+          {/* Named by its visible words, so speech input finds it; the title says what it does. */}
           <button
             type="button"
-            aria-label="Exit split view"
+            title="Exit split view"
             className="pointer-events-auto absolute right-5 top-5 rounded-pill bg-surface-paper px-4 py-2 text-small text-ink-primary shadow-resting outline-none focus-visible:shadow-focus-ring"
             onClick={deck.closeSplit}
           >

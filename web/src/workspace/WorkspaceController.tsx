@@ -314,7 +314,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             reducedMotion={reducedMotion}
           />
           <DeckSurface deck={deck} viewport={viewport} conversations={controller.shownConversations} activeId={activeId} railOrder={laneView.railOrder} deckStride={laneView.frame?.stride ?? 0} scrollY={scrollY} reducedMotion={reducedMotion} />
-          <WorkspaceOverlays controller={controller} panel={panel} stage={stage} overlayHold={overlayHold} reducedMotion={reducedMotion} />
+          <WorkspaceOverlays controller={controller} panel={panel} stage={stage} overlayHold={overlayHold} deckProgress={deckProgress} reducedMotion={reducedMotion} />
           <ComposerGroup
             controller={controller}
             frame={frame}

@@ -4,6 +4,7 @@
 import { animate, motionValue, useMotionValue, type AnimationPlaybackControls, type MotionValue } from "motion/react";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent, type RefObject } from "react";
 import { canvasSprings, deckTravel, distanceScaledDuration, moveInList, needsSnap, scrollSnap, snapIndex } from "../ui/motion";
+import { incognitoWorkspaceId } from "../records/workspace";
 import { systemTimers } from "../turns/ports";
 import type { DeckInputs } from "./conversationLaneView";
 import type { DeckReorder } from "./conversationRail";
@@ -199,7 +200,9 @@ export function useDeck(options: DeckOptions) {
       const { session } = latest.current.controller;
       if (draggedId) railChangeOrigin.set(next.indexOf(draggedId));
       const workspaces = session.getState().workspaces;
-      const ids = reorderedWorkspaceIds(workspaces.map((workspace) => workspace.id), next);
+      // The private conversation always leads and is no workspace of the list: it keeps its place.
+      const listed = next.filter((id) => id !== incognitoWorkspaceId);
+      const ids = reorderedWorkspaceIds(workspaces.map((workspace) => workspace.id), listed);
       if (!ids) return;
       const byId = new Map(workspaces.map((workspace) => [workspace.id, workspace]));
       session.update({ workspaces: ids.map((id) => byId.get(id)!) });
