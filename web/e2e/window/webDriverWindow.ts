@@ -31,6 +31,8 @@ const keyNamed: Record<string, string> = {
   Backspace: Key.BACK_SPACE,
   ArrowLeft: Key.ARROW_LEFT,
   ArrowRight: Key.ARROW_RIGHT,
+  ArrowUp: Key.ARROW_UP,
+  ArrowDown: Key.ARROW_DOWN,
 };
 
 // WebKitWebDriver cannot drag a file in from outside the window; the page gets the drop's events.

@@ -212,14 +212,23 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
   );
   const toolboxOpen = keptToolbox === activeId;
   const toolbox = useMemo(() => ({ open: toolboxOpen, onOpenChange: chromeActions.setToolboxOpen, actions: toolboxActions }), [chromeActions, toolboxActions, toolboxOpen]);
+  // Without the list, the header carries the deck toggle, the create tile and Settings.
   const compactSettings = useMemo(
     () =>
       layout.compact ? (
-        <div className="flex size-11 items-center justify-center">
-          <SettingsButton open={settingsOpen} onOpen={chromeActions.toggleSettings} hidden={overlayHold} />
+        <div className="flex">
+          <div className="flex size-11 items-center justify-center">
+            <DeckToggle isDeckOpen={deckOpen} onToggleDeck={chromeActions.toggleDeck} hidden={overlayHold} />
+          </div>
+          <div className="flex size-11 items-center justify-center">
+            <NewConversationButton onCreate={operations.newConversation} hidden={overlayHold} />
+          </div>
+          <div className="flex size-11 items-center justify-center">
+            <SettingsButton open={settingsOpen} onOpen={chromeActions.toggleSettings} hidden={overlayHold} />
+          </div>
         </div>
       ) : undefined,
-    [chromeActions, layout.compact, overlayHold, settingsOpen],
+    [chromeActions, deckOpen, layout.compact, operations, overlayHold, settingsOpen],
   );
 
   return (
