@@ -157,7 +157,8 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
     it("starts a new conversation from the tools, goes back to the first one through the deck, and moves between them in the list", async () => {
       await chooseTool(window, "New chat");
       await window.waitFor(workspaceView.newConversationOpen);
-      expect(await window.text(workspaceView.currentConversation)).toBe("Conversation 2");
+      // The new row grows out of the create tile with a plus sign that then fades.
+      await waitUntil(() => window.text(workspaceView.currentConversation), (name) => name === "Conversation 2", "the new conversation's row");
       const created = (await window.attribute("[data-workspace-controller]", "data-active-workspace"))!;
       // The new conversation leads the list after the private one; the first one is the card below it.
       await window.pressButton(workspaceView.buttons.openDeck);
