@@ -17,10 +17,8 @@ import type { CanvasWorld } from "../ui/geometry";
 import { zLayers } from "../ui/zLayers";
 import { ComposerCard, type ComposerLift } from "./ComposerCard";
 import type { ComposerFrame } from "./composerFrame";
-import { ConversationLane, type LaneDeckPress } from "./ConversationLane";
-import { NewConversationTile } from "./NewConversationTile";
-import { useDockCamera } from "../ui/useDockCamera";
-import type { DeckLaneComposer } from "../deck/DeckLane";
+import { ConversationLane } from "./ConversationLane";
+import { DeckCamera, foldedComposer, type CanvasDeck } from "./DeckCamera";
 import type { FileDrop } from "./fileDrop";
 import type { LaneCardCallbacks } from "./LaneCards";
 import type { StageFrame } from "./readingPanel";
@@ -37,20 +35,6 @@ const noSearchMediaChoice = () => undefined;
 
 /** Surfaces not built yet, at rest: the workspace reads them from here until they are. */
 export const restingSurfaces = { focusOpen: false, comparisonOpen: false, stripOpen: false } as const;
-
-/** What the canvas draws of the deck, the split view and a running switch. */
-export interface CanvasDeck {
-  /** Lanes drawn beside the current one: all of them while the deck or a switch shows them. */
-  shown: "all" | ReadonlySet<string>;
-  engaged: boolean;
-  switching: boolean;
-  draggedId: string | null;
-  press: Omit<LaneDeckPress, "camScale">;
-  /** The dock's camera zooms the dock into the deck; off in the column layout and beside a pinned split. */
-  cameraEnabled: boolean;
-  /** The create slot after the last card, in the dock layout. */
-  createTile: { index: number; onCreate(): void } | null;
-}
 
 type Mention = { query: string | null; itemId: string | null };
 
@@ -114,39 +98,23 @@ export function ConversationCanvas(props: {
   const { viewport } = controller;
   const H = viewport.height;
   const sheetOpen = controller.sheet.kind !== "none";
-  const camera = useDockCamera({
-    world,
-    viewport,
-    progress: props.deckProgress,
-    scrollerY: controller.laneScroll.scrollValue,
-    peekScroll: deck.press.peekScroll,
-    dockCollapse: controller.dockCollapse,
-    enabled: deck.cameraEnabled,
-  });
-  const press = useMemo(() => ({ ...deck.press, camScale: camera.scale }), [deck.press, camera.scale]);
-  // On its deck card a lane shows its draft in a folded composer.
-  const previewOf = (id: string): DeckLaneComposer | null =>
-    deck.engaged ? { width: Math.min(500, viewport.width - 40), height: 56, gap: 28, radius: 28, text: id === activeId ? controller.composerText : (controller.drafts.draftTexts.get(id) ?? "") } : null;
   return (
     // No perspective on the canvas: nothing inside it turns in depth, and a perspective there took
     // every lane off the browser's fast compositing paths while a reply streamed.
     <div className="relative" style={{ zIndex: controller.turns.flight.isFlying() ? zLayers.sendPromotion : undefined }}>
       <motion.div ref={lanes.tailed.container} className="relative" style={{ height: lanes.tailed.height }}>
         <div data-conversation-items="" className="absolute inset-0 overflow-y-clip">
-          <motion.div className="absolute inset-0" style={{ x: camera.x, y: camera.y, scale: camera.scale, transformOrigin: "0 0" }}>
-          {world && deck.createTile ? (
-            <NewConversationTile
-              index={deck.createTile.index}
-              world={world}
-              scrollerY={controller.laneScroll.scrollValue}
-              peekScroll={deck.press.peekScroll}
-              dockCollapse={controller.dockCollapse}
-              peekReveal={controller.peekReveal}
-              deckProgress={props.deckProgress}
-              reducedMotion={props.reducedMotion}
-              onCreate={deck.createTile.onCreate}
-            />
-          ) : null}
+          <DeckCamera
+            deck={deck}
+            world={world}
+            viewport={viewport}
+            deckProgress={props.deckProgress}
+            scrollerY={controller.laneScroll.scrollValue}
+            dockCollapse={controller.dockCollapse}
+            peekReveal={controller.peekReveal}
+            reducedMotion={props.reducedMotion}
+          >
+          {(press) => (
           <ConversationHopContext.Provider value={props.hopping}>
             {controller.shownConversations.map((conversation, index) => {
               const active = conversation.id === activeId;
@@ -163,7 +131,7 @@ export function ConversationCanvas(props: {
                   deckEngaged={deck.engaged}
                   isDragged={deck.draggedId === conversation.id}
                   deckPress={press}
-                  composerPreview={previewOf(conversation.id)}
+                  composerPreview={foldedComposer(deck, viewport, active ? controller.composerText : (controller.drafts.draftTexts.get(conversation.id) ?? ""))}
                   interactive={active && !ownership.blocksConversationLane && !sheetOpen && !overlayHold}
                   lifted={ownership.laneLifted}
                   quieted={ownership.laneQuieted}
@@ -193,7 +161,8 @@ export function ConversationCanvas(props: {
               );
             })}
           </ConversationHopContext.Provider>
-          </motion.div>
+          )}
+          </DeckCamera>
         </div>
       </motion.div>
     </div>

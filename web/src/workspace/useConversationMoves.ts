@@ -5,7 +5,7 @@ import type { MotionValue } from "motion/react";
 import { useRef, type RefObject } from "react";
 import type { InteractionOwnership } from "../ui/interactionOwnership";
 import type { ConversationOperations } from "./conversationOperations";
-import type { CanvasDeck } from "./ConversationSurface";
+import type { CanvasDeck } from "./DeckCamera";
 import { useConversationSwitch, type MoveView } from "./useConversationSwitch";
 import { useDeck } from "./useDeck";
 import type { WorkspaceControllerView } from "./workspaceControllerView";

@@ -2,31 +2,14 @@
 // its scroll with snapping, its keys and its pointer gestures, and the operations on them. The
 // rules are in deckState; the lanes read the state through `inputs`.
 import { animate, motionValue, useMotionValue, type AnimationPlaybackControls, type MotionValue } from "motion/react";
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent, type RefObject } from "react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { canvasSprings, deckTravel, distanceScaledDuration, moveInList, needsSnap, scrollSnap, snapIndex } from "../ui/motion";
 import { incognitoWorkspaceId } from "../records/workspace";
 import { systemTimers } from "../turns/ports";
 import type { DeckInputs } from "./conversationLaneView";
 import type { DeckReorder } from "./conversationRail";
-import { splitDropPanes } from "./deckFrame";
-import {
-  closedDeck,
-  deckDragMode,
-  deckDragStartPx,
-  deckKeyAction,
-  deckSlotAt,
-  deckSlotCount,
-  deckSlotOffset,
-  deckSlots,
-  reorderTargetSlot,
-  reorderedWorkspaceIds,
-  splitAddition,
-  splitClosingMs,
-  withinDeckCard,
-  type DeckDragMode,
-  type DeckSlot,
-  type DeckState,
-} from "./deckState";
+import { createDeckPointer, type SplitDrag } from "./deckPointer";
+import { closedDeck, deckKeyAction, deckSlotCount, deckSlotOffset, deckSlots, reorderedWorkspaceIds, splitAddition, splitClosingMs, type DeckSlot, type DeckState } from "./deckState";
 import { restoreReadingPosition } from "./conversationViewState";
 import type { ConversationSwitch, MoveView } from "./useConversationSwitch";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
@@ -34,22 +17,6 @@ import type { WorkspaceControllerView } from "./workspaceControllerView";
 export interface SplitView {
   ids: string[];
   scrolls: Map<string, number>;
-}
-
-interface Gesture {
-  id: string;
-  fromSlot: number;
-  pointerId: number;
-  startX: number;
-  startY: number;
-  dragging: boolean;
-  mode: DeckDragMode;
-}
-
-/** A deck card dragged sideways toward the split view, and the pane under it. */
-export interface SplitDrag {
-  id: string;
-  target: number | null;
 }
 
 export interface DeckOptions {
@@ -77,7 +44,7 @@ export function useDeck(options: DeckOptions) {
   const railChangeOrigin = useMotionValue<number | null>(null);
   const dragX = useMotionValue(0);
   const dragY = useMotionValue(0);
-  const state = useRef({ deck, slots, split, gesture: null as Gesture | null, scrollRun: null as AnimationPlaybackControls | null, swallowClick: false, generation: 0 });
+  const state = useRef({ deck, slots, split, scrollRun: null as AnimationPlaybackControls | null, generation: 0 });
   state.current = { ...state.current, deck, slots, split };
   const pinned = split !== null && deck.kind !== "closed";
 
@@ -234,105 +201,37 @@ export function useDeck(options: DeckOptions) {
       }
     };
 
-    // A press on a card starts a gesture: a tap selects it, a drag reorders it or takes it to the split view.
-    const dragScale = () => {
-      const world = latest.current.view.current?.world;
-      return columnLayout() || !world || (state.current.split && state.current.deck.kind !== "closed") ? 1 : 1 / world.dock.k;
-    };
-    const onDeckPointerDown = (_laneId: string, event: PointerEvent<HTMLElement>) => {
-      const now = latest.current;
-      const lanes = laneView();
-      const scroller = element();
-      if (state.current.deck.kind !== "open" || !lanes?.frame || !scroller || (event.pointerType === "mouse" && event.button !== 0)) return;
-      const box = scroller.getBoundingClientRect();
-      const point = { x: event.clientX - box.x, y: event.clientY - box.y };
-      const frame = lanes.frame;
-      const slot = deckSlotAt(point.y, now.controller.viewport.height, scroller.scrollTop, frame.stride);
-      const pressed = slotId(slot);
-      if (!pressed) return;
-      pressedLaneId.set(pressed);
-      const card = { width: frame.cardWidth, height: frame.cardHeight, centerX: frame.centerX, stride: frame.stride };
-      const onCard = withinDeckCard(point, slot, card, now.controller.viewport.height, scroller.scrollTop);
-      if (!onCard || (progress.get() < 0.9 && pressed !== now.controller.activeWorkspaceId)) return;
-      event.stopPropagation();
-      stopScroll();
-      state.current.gesture = { id: pressed, fromSlot: slot, pointerId: event.pointerId, startX: event.clientX, startY: event.clientY, dragging: false, mode: "reorder" };
-      const panes = () => splitDropPanes(now.controller.viewport, state.current.split?.ids ?? null, pressed);
-      const move = (moved: globalThis.PointerEvent) => {
-        const gesture = state.current.gesture;
-        if (!gesture || moved.pointerId !== gesture.pointerId) return;
-        const dx = moved.clientX - gesture.startX;
-        const dy = moved.clientY - gesture.startY;
-        if (!gesture.dragging) {
-          if (Math.hypot(dx, dy) < deckDragStartPx) return;
-          gesture.dragging = true;
-          gesture.mode = deckDragMode(dx, dy, state.current.split !== null);
-        }
-        const scale = Math.max(0.001, dragScale());
-        dragX.set(dx / scale);
-        dragY.set(dy / scale);
-        if (gesture.mode === "reorder") {
-          const to = reorderTargetSlot(gesture.fromSlot, dy, frame.stride, order().length);
-          setReorder((current) => (current?.to === to && current.id === gesture.id ? current : { id: gesture.id, to }));
-        } else {
-          const x = moved.clientX - box.x;
-          const y = moved.clientY - box.y;
-          const target = panes().findIndex((pane) => x >= pane.x && x <= pane.x + pane.width && y >= pane.y && y <= pane.y + pane.height);
-          setSplitDrag({ id: gesture.id, target: target >= 0 ? target : null });
-        }
-      };
-      const end = (ended: globalThis.PointerEvent) => {
-        const gesture = state.current.gesture;
-        if (!gesture || ended.pointerId !== gesture.pointerId) return;
-        window.removeEventListener("pointermove", move);
-        window.removeEventListener("pointerup", end);
-        window.removeEventListener("pointercancel", end);
-        state.current.gesture = null;
-        pressedLaneId.set(null);
-        state.current.swallowClick = true;
-        setTimeout(() => (state.current.swallowClick = false), 0);
-        const dy = ended.clientY - gesture.startY;
-        if (ended.type === "pointerup") {
-          if (!gesture.dragging) {
-            if (state.current.split) addToSplit(gesture.id, state.current.split.ids.length);
-            else selectInDeck(gesture.id);
-          } else if (gesture.mode === "reorder") {
-            const to = reorderTargetSlot(gesture.fromSlot, dy, frame.stride, order().length);
-            if (to !== gesture.fromSlot) {
-              applyDeckOrder(moveInList(order(), gesture.id, to), gesture.id);
-              // The card now stands at its new slot; its offset shrinks by the slots it moved.
-              dragY.set(dragY.get() - ((to - gesture.fromSlot) * frame.stride) / Math.max(0.001, dragScale()));
-            }
-          } else {
-            const x = ended.clientX - box.x;
-            const y = ended.clientY - box.y;
-            const target = panes().findIndex((pane) => x >= pane.x && x <= pane.x + pane.width && y >= pane.y && y <= pane.y + pane.height);
-            if (target >= 0) addToSplit(gesture.id, target);
-          }
-        }
-        setReorder(null);
-        setSplitDrag(null);
-        if (latest.current.reducedMotion) {
-          dragX.set(0);
-          dragY.set(0);
-        } else {
-          animate(dragX, 0, canvasSprings.object);
-          animate(dragY, 0, canvasSprings.object);
-        }
-      };
-      window.addEventListener("pointermove", move);
-      window.addEventListener("pointerup", end);
-      window.addEventListener("pointercancel", end);
-    };
+    const pointer = createDeckPointer({
+      open: () => state.current.deck.kind === "open",
+      splitIds: () => state.current.split?.ids ?? null,
+      activeId: () => latest.current.controller.activeWorkspaceId,
+      viewport: () => latest.current.controller.viewport,
+      scroller: element,
+      frame: () => laneView()?.frame ?? null,
+      order,
+      progress,
+      pressedLaneId,
+      dragX,
+      dragY,
+      // The dock's camera magnifies the cards; a drag moves a card as far as the pointer goes.
+      dragScale: () => {
+        const world = latest.current.view.current?.world;
+        return columnLayout() || !world || (state.current.split && state.current.deck.kind !== "closed") ? 1 : 1 / world.dock.k;
+      },
+      reducedMotion: () => latest.current.reducedMotion,
+      stopScroll,
+      setReorder,
+      setSplitDrag,
+      tap: (id) => (state.current.split ? addToSplit(id, state.current.split.ids.length) : selectInDeck(id)),
+      reorder: (id, to) => applyDeckOrder(moveInList(order(), id, to), id),
+      dropOnPane: addToSplit,
+    });
     /** A click that ends a deck gesture goes no further; any other click on the open deck closes it. */
     const onBackgroundClick = () => {
-      if (state.current.swallowClick) {
-        state.current.swallowClick = false;
-        return;
-      }
+      if (pointer.takeSwallowedClick()) return;
       if (state.current.deck.kind === "open") closeDeck();
     };
-    return { openDeck, closeDeck, selectInDeck, addToSplit, focusSplitPane, closeSplit, applyDeckOrder, scrollDeckToSlot, onKey, onDeckPointerDown, onBackgroundClick, stopScroll, withCreate, admitToDeck };
+    return { openDeck, closeDeck, selectInDeck, addToSplit, focusSplitPane, closeSplit, applyDeckOrder, scrollDeckToSlot, onKey, onDeckPointerDown: pointer.onDeckPointerDown, dragging: pointer.dragging, onBackgroundClick, stopScroll, withCreate, admitToDeck };
   });
 
   // Progress: toward 1 while open, toward 0 while exiting, over the layout's travel for the distance left.
@@ -385,7 +284,7 @@ export function useDeck(options: DeckOptions) {
       timer = setTimeout(() => {
         const stride = latest.current.view.current?.laneView.frame?.stride ?? 0;
         const count = deckSlotCount(latest.current.view.current?.laneView.railOrder.length ?? 0, ops.withCreate());
-        if (state.current.scrollRun || state.current.gesture?.dragging || !scroller) return;
+        if (state.current.scrollRun || ops.dragging() || !scroller) return;
         if (needsSnap(scroller.scrollTop, stride, count)) ops.scrollDeckToSlot(snapIndex(scroller.scrollTop, stride, count));
       }, scrollSnap.settleDelayMs);
     };

@@ -1,11 +1,78 @@
-// The create slot after the last conversation card of the dock: it follows the rail with the
-// peek and the dock's collapse, grows with the deck, and takes the pointer only in the open deck.
+// The deck's layer of the canvas: the dock's camera that zooms the dock cards into the full-screen
+// deck, the create slot after the last card, and the deck values every lane shares. The create
+// slot follows the rail with the peek and the dock's collapse, grows with the deck, and takes the
+// pointer only in the open deck.
 import { animate, motion, useMotionValue, useMotionValueEvent, useTransform, type MotionValue } from "motion/react";
 import { Plus } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useEffect, useMemo, useState, type ReactNode } from "react";
+import type { DeckLaneComposer } from "../deck/DeckLane";
 import { deckLaneCenterY } from "../deck/deckLanePose";
-import { dockCardRadius, type CanvasWorld } from "../ui/geometry";
+import { dockCardRadius, type CanvasWorld, type Viewport } from "../ui/geometry";
 import { canvasSprings } from "../ui/motion";
+import { useDockCamera } from "../ui/useDockCamera";
+import type { LaneDeckPress } from "./ConversationLane";
+
+/** What the canvas draws of the deck, the split view and a running switch. */
+export interface CanvasDeck {
+  /** Lanes drawn beside the current one: all of them while the deck or a switch shows them. */
+  shown: "all" | ReadonlySet<string>;
+  engaged: boolean;
+  switching: boolean;
+  draggedId: string | null;
+  press: Omit<LaneDeckPress, "camScale">;
+  /** The dock's camera zooms the dock into the deck; off in the column layout and beside a pinned split. */
+  cameraEnabled: boolean;
+  /** The create slot after the last card, in the dock layout. */
+  createTile: { index: number; onCreate(): void } | null;
+}
+
+/** The folded composer of a lane's deck card, showing its draft. */
+export function foldedComposer(deck: CanvasDeck, viewport: Viewport, draft: string): DeckLaneComposer | null {
+  return deck.engaged ? { width: Math.min(500, viewport.width - 40), height: 56, gap: 28, radius: 28, text: draft } : null;
+}
+
+export function DeckCamera(props: {
+  deck: CanvasDeck;
+  world: CanvasWorld | null;
+  viewport: Viewport;
+  deckProgress: MotionValue<number>;
+  scrollerY: MotionValue<number>;
+  dockCollapse: MotionValue<number>;
+  peekReveal: MotionValue<number>;
+  reducedMotion: boolean;
+  /** The lanes, given the deck values they share. */
+  children(press: LaneDeckPress): ReactNode;
+}) {
+  const { deck, world } = props;
+  const camera = useDockCamera({
+    world,
+    viewport: props.viewport,
+    progress: props.deckProgress,
+    scrollerY: props.scrollerY,
+    peekScroll: deck.press.peekScroll,
+    dockCollapse: props.dockCollapse,
+    enabled: deck.cameraEnabled,
+  });
+  const press = useMemo(() => ({ ...deck.press, camScale: camera.scale }), [deck.press, camera.scale]);
+  return (
+    <motion.div className="absolute inset-0" style={{ x: camera.x, y: camera.y, scale: camera.scale, transformOrigin: "0 0" }}>
+      {world && deck.createTile ? (
+        <NewConversationTile
+          index={deck.createTile.index}
+          world={world}
+          scrollerY={props.scrollerY}
+          peekScroll={deck.press.peekScroll}
+          dockCollapse={props.dockCollapse}
+          peekReveal={props.peekReveal}
+          deckProgress={props.deckProgress}
+          reducedMotion={props.reducedMotion}
+          onCreate={deck.createTile.onCreate}
+        />
+      ) : null}
+      {props.children(press)}
+    </motion.div>
+  );
+}
 
 export function NewConversationTile(props: {
   index: number;
