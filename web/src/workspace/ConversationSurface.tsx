@@ -201,6 +201,8 @@ export function ComposerGroup(props: {
   lift: ComposerLift;
   /** A conversation switch is running. */
   switching: boolean;
+  /** The composer hops to the conversation picked in the list. */
+  railHop: boolean;
   reducedMotion: boolean;
 }) {
   const { controller, frame, overlayHold, importPending, search, actions, cardCallbacks, mediaPlane, portal, stage } = props;
@@ -329,6 +331,7 @@ export function ComposerGroup(props: {
         searchOpen={searchOpen}
         overlayHold={overlayHold}
         switching={props.switching}
+        railHop={props.railHop}
         deckProgress={props.deckProgress}
         lift={props.lift.lift}
         reducedMotion={props.reducedMotion}

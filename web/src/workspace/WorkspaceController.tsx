@@ -333,6 +333,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             portal={portal}
             lift={lift}
             switching={switching}
+            railHop={moves.hopping}
             reducedMotion={reducedMotion}
           />
       </ConversationScroller>
