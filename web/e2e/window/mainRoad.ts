@@ -154,10 +154,23 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       for (const name of names) expect(name).toMatch(/^new-conversation-\d{4}-\d{2}-\d{2}( \(2\))?\.md$/);
     });
 
-    it("starts a new conversation from the tools, then goes back to the first one", async () => {
+    it("starts a new conversation from the tools, goes back to the first one through the deck, and moves between them in the list", async () => {
       await chooseTool(window, "New chat");
       await window.waitFor(workspaceView.newConversationOpen);
-      expect(await window.text(workspaceView.currentConversation)).toBe("Conversation 2");
+      // The new row grows out of the create tile with a plus sign that then fades.
+      await waitUntil(() => window.text(workspaceView.currentConversation), (name) => name === "Conversation 2", "the new conversation's row");
+      const created = (await window.attribute("[data-workspace-controller]", "data-active-workspace"))!;
+      // The new conversation leads the list after the private one; the first one is the card below it.
+      await window.pressButton(workspaceView.buttons.openDeck);
+      await window.waitFor(workspaceView.deckOpen);
+      await waitUntil(() => window.attribute(workspaceView.deckSlot, "data-deck-slot"), (slot) => slot === created, "the deck to stand on the new conversation");
+      await window.press("ArrowDown");
+      await waitUntil(() => window.attribute(workspaceView.deckSlot, "data-deck-slot"), (slot) => slot === homeConversationId, "the deck to reach the first conversation");
+      await window.press("Enter");
+      await window.waitFor(workspaceView.atRest);
+      await window.waitFor(workspaceView.ready());
+      await window.click(workspaceView.conversationRow(created));
+      await waitUntil(() => window.text(workspaceView.currentConversation), (name) => name === "Conversation 2", "the list to open the new conversation");
       await window.click(workspaceView.conversationRow(homeConversationId));
       await window.waitFor(workspaceView.ready());
     });

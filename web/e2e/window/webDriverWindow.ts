@@ -31,6 +31,8 @@ const keyNamed: Record<string, string> = {
   Backspace: Key.BACK_SPACE,
   ArrowLeft: Key.ARROW_LEFT,
   ArrowRight: Key.ARROW_RIGHT,
+  ArrowUp: Key.ARROW_UP,
+  ArrowDown: Key.ARROW_DOWN,
 };
 
 // WebKitWebDriver cannot drag a file in from outside the window; the page gets the drop's events.
@@ -48,7 +50,8 @@ export function webDriverWindow(driver: WebDriver, downloadFolder: string): Work
     waitFor: async (selector) => {
       await driver.wait(until.elementLocated(By.css(selector)), waitLimitMs, `no element matches ${selector}`);
     },
-    count: async (selector) => (await driver.findElements(By.css(selector))).length,
+    // Counted in the page: a handle per match would go stale when one leaves while it is counted.
+    count: (selector) => driver.executeScript<number>("return document.querySelectorAll(arguments[0]).length;", selector),
     text: async (selector) => (await driver.findElement(By.css(selector)).getAttribute("textContent")) ?? "",
     // A card that leaves while it is read (a reply giving way to a fault) is read again with the rest.
     messages: () =>

@@ -49,6 +49,11 @@ export const workspaceView = {
   toolboxAction: (label: string) => `[data-toolbox-action][aria-label=${JSON.stringify(label)}]`,
   /** The workspace with a conversation made in this run open. */
   newConversationOpen: '[data-workspace-controller][data-active-workspace^="chat-"]',
+  /** The scroller while the deck of conversations owns it. */
+  deckOpen: '[data-conversation-scene-owner="conversation-deck"]',
+  atRest: '[data-conversation-scene-owner="rest"]',
+  /** The deck's spoken slot: the conversation id under its scroll, or "create". */
+  deckSlot: "[data-deck-slot]",
   /** The conversation list's row of that conversation. */
   conversationRow: (workspaceId: string) => `aside[aria-label="Conversations"] [data-conversation-row=${JSON.stringify(workspaceId)}]`,
   /** The details sheet of the open conversation. */
@@ -61,6 +66,7 @@ export const workspaceView = {
     saveMessage: "Save this message to the library",
     library: "Library",
     search: "Search this chat",
+    openDeck: "Browse all conversations full screen",
     /** The list's handle, while the list is away and while it is shown. */
     showList: "Show the conversation list",
     tuckList: "Tuck the conversation list away",
@@ -98,7 +104,7 @@ export interface WorkspaceWindow {
   messages(): Promise<ShownMessage[]>;
   /** The record stored on the device, as the next start reads it, or null. */
   stored(record: StoredRecord): Promise<unknown>;
-  /** Presses the key (a character, "Enter", "Tab", "Escape", "Backspace", "ArrowLeft" or "ArrowRight"), with Control held when asked. */
+  /** Presses the key (a character, "Enter", "Tab", "Escape", "Backspace" or an arrow key), with Control held when asked. */
   press(key: string, withControl?: boolean): Promise<void>;
   /** Whether the focused element matches the selector. */
   hasFocus(selector: string): Promise<boolean>;

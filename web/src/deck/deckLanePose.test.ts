@@ -216,4 +216,11 @@ describe("lane card", () => {
     const card = laneCard(facts({ deck: record({ tile, restMode: "tile" }) }), sample({ tileness: 1, scrollerY: 1200 }));
     expect(card).toMatchObject({ top, height: 400, radius: 20, surface: 1 });
   });
+
+  it("starts a following tile band taller than its lane at the lane's top", () => {
+    // A short conversation in a tall split pane: the band reaches past the lane's end, never above its start.
+    const tile = { centerX: 0, centerY: 0, scale: 0.5, band: { top: 0, height: 1800, left: 0, width: 1000, radius: 40 }, followScroll: true };
+    const card = laneCard(facts({ laneHeight: 900, deck: record({ tile, restMode: "tile" }) }), sample({ tileness: 1, scrollerY: 0 }));
+    expect(card).toMatchObject({ top: 0, height: 1800 });
+  });
 });

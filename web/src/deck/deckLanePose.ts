@@ -275,7 +275,7 @@ export function laneCard(facts: LaneFacts, s: LaneSample): LaneCard | null {
   let card: DeckCardBand = { top: deck.convScroll, height: viewport.height, left: band.left, width: band.width, radius: 0 };
   if (tile && s.tileness > 0) {
     const tileTop = tile.followScroll
-      ? clamp(s.scrollerY + viewport.height / 2 - tile.band.height / 2, 0, facts.laneHeight - tile.band.height)
+      ? clamp(s.scrollerY + viewport.height / 2 - tile.band.height / 2, 0, Math.max(0, facts.laneHeight - tile.band.height))
       : tile.band.top;
     card = blendBand(card, { ...tile.band, top: tileTop }, s.tileness);
   }

@@ -3,12 +3,13 @@
 // hops; the wrapper follows the host (fixed at the root, absolute over a lane) and the motion
 // layer fades and sinks it as the deck opens and drops it while a sent message flies away.
 import { animate, motion, useMotionValue, useTransform, type MotionValue } from "motion/react";
-import { useCallback, useRef } from "react";
+import { useCallback, useEffect, useRef } from "react";
 import { createPortal } from "react-dom";
 import { ItemCard } from "../cards/ItemCard";
 import type { CardPose, ItemCardProps } from "../cards/itemCardProps";
 import type { Viewport } from "../ui/geometry";
-import { canvasSprings, motionSprings, progressRamp } from "../ui/motion";
+import { composerHopDurations } from "../deck/deckLanePose";
+import { canvasEaseInOut, canvasEaseOut, canvasSprings, motionSprings, progressRamp } from "../ui/motion";
 import { zLayers } from "../ui/zLayers";
 import type { ComposerFrame } from "./composerFrame";
 
@@ -59,6 +60,8 @@ export interface ComposerCardProps {
   searchOpen: boolean;
   overlayHold: boolean;
   switching: boolean;
+  /** The composer hops to the conversation picked in the list: it fades out and back in. */
+  railHop: boolean;
   deckProgress: MotionValue<number>;
   lift: MotionValue<number>;
   reducedMotion: boolean;
@@ -75,7 +78,19 @@ function composerTransition(reducedMotion: boolean, searchOpen: boolean): Record
 export function ComposerCard(props: ComposerCardProps) {
   const { portal, frame, viewport, searchOpen, overlayHold, switching, reducedMotion } = props;
   const ramp = useTransform(props.deckProgress, (progress) => progressRamp(progress, 0, 0.42));
-  const opacity = useTransform(ramp, (r) => 1 - r);
+  const hopOpacity = useMotionValue(1);
+  useEffect(() => {
+    if (!props.railHop || reducedMotion) return;
+    const out = animate(hopOpacity, [1, 0], { duration: composerHopDurations.out, ease: canvasEaseInOut });
+    let back: ReturnType<typeof animate> | null = null;
+    void out.then(() => (back = animate(hopOpacity, 1, { duration: composerHopDurations.in, ease: canvasEaseOut })));
+    return () => {
+      out.stop();
+      back?.stop();
+      hopOpacity.set(1);
+    };
+  }, [props.railHop, reducedMotion, hopOpacity]);
+  const opacity = useTransform([ramp, hopOpacity], ([r, hop]: number[]) => (1 - r) * hop);
   const y = useTransform([ramp, props.lift], ([r, lift]: number[]) => 96 * r + lift);
   // The card rises from below the viewport once, when the workspace first shows it.
   const initial = useRef<CardPose | false>(

@@ -1,19 +1,38 @@
 // One conversation's lane in the workspace: its deck lane and the cards laid out in it.
-import { motion, useMotionValue, type MotionValue } from "motion/react";
-import { memo, useEffect, useRef, type Ref } from "react";
-import { DeckLane } from "../deck/DeckLane";
+import { motion, type MotionValue } from "motion/react";
+import { memo, useEffect, useRef, type PointerEvent, type Ref } from "react";
+import { DeckLane, type DeckLaneComposer } from "../deck/DeckLane";
 import type { DeckLaneRecord } from "../deck/deckLanePose";
 import type { Workspace } from "../records/workspace";
 import { LaneCards, type LaneCardsProps } from "./LaneCards";
 import { laneClipPath } from "./readingPanel";
 
 const noParticipants: never[] = [];
-const noDeckPress = () => undefined;
+
+/** The deck's pointer and drag values, the same for every lane. */
+export interface LaneDeckPress {
+  pressedLaneId: MotionValue<string | null>;
+  railChangeOrigin: MotionValue<number | null>;
+  dragX: MotionValue<number>;
+  dragY: MotionValue<number>;
+  /** The camera's scale, for the lean of a dragged card. */
+  camScale: MotionValue<number>;
+  peekScroll: MotionValue<number>;
+  onDeckPointerDown(id: string, event: PointerEvent<HTMLDivElement>): void;
+}
 
 export interface ConversationLaneProps extends Omit<LaneCardsProps, "participants"> {
   conversation: Workspace;
   index: number;
   active: boolean;
+  /** Drawn: the current lane, and every lane the deck, a split view or a switch shows. */
+  visible: boolean;
+  /** The deck is open or closing: the lanes are its cards. */
+  deckEngaged: boolean;
+  isDragged: boolean;
+  deckPress: LaneDeckPress;
+  /** The folded composer on the lane's deck card. */
+  composerPreview: DeckLaneComposer | null;
   interactive: boolean;
   lifted: boolean;
   quieted: boolean;
@@ -33,12 +52,7 @@ export interface ConversationLaneProps extends Omit<LaneCardsProps, "participant
 }
 
 function ConversationLaneView(props: ConversationLaneProps) {
-  const { conversation, active } = props;
-  // The workspace neither drags nor presses its lanes yet: they hold still at full size.
-  const still = useMotionValue(0);
-  const unscaled = useMotionValue(1);
-  const noPressedLane = useMotionValue<string | null>(null);
-  const noRailChange = useMotionValue<number | null>(null);
+  const { conversation, active, deckPress } = props;
   // The clip reaches down as far as a streaming reply does, set at once without a render.
   const overhang = props.tail.of(conversation.id);
   const slideLayer = useRef<HTMLDivElement>(null);
@@ -59,7 +73,7 @@ function ConversationLaneView(props: ConversationLaneProps) {
       cameraY={props.cameraY}
       stride={props.stride}
       active={active}
-      visible={active}
+      visible={props.visible}
       interactive={props.interactive}
       lifted={props.lifted}
       quieted={props.quieted}
@@ -67,22 +81,22 @@ function ConversationLaneView(props: ConversationLaneProps) {
       progress={props.progress}
       scrollerY={props.scrollerY}
       deck={props.deck}
-      deckEngaged={false}
-      railRegime={false}
-      isDragged={false}
-      dragX={still}
-      dragY={still}
-      camScale={unscaled}
+      deckEngaged={props.deckEngaged}
+      railRegime={props.deckEngaged}
+      isDragged={props.isDragged}
+      dragX={deckPress.dragX}
+      dragY={deckPress.dragY}
+      camScale={deckPress.camScale}
       peekReveal={props.peekReveal}
-      peekScroll={still}
+      peekScroll={deckPress.peekScroll}
       dockCollapse={props.dockCollapse}
-      composer={null}
+      composer={props.composerPreview}
       composerHost={props.composerHost}
       composerInteractive={props.composerInteractive}
       viewportHeight={props.viewportHeight}
-      onDeckPointerDown={noDeckPress}
-      pressedLaneId={noPressedLane}
-      railChangeOrigin={noRailChange}
+      onDeckPointerDown={deckPress.onDeckPointerDown}
+      pressedLaneId={deckPress.pressedLaneId}
+      railChangeOrigin={deckPress.railChangeOrigin}
     >
       <motion.div
         ref={slideLayer}
@@ -118,6 +132,7 @@ export function conversationLanePropsEqual(a: ConversationLaneProps, b: Conversa
   return (Object.keys(b) as (keyof ConversationLaneProps)[]).every((key) => {
     if (key === "items") return true;
     if (key === "deck") return a.deck === b.deck || JSON.stringify(a.deck) === JSON.stringify(b.deck);
+    if (key === "composerPreview") return a.composerPreview === b.composerPreview || JSON.stringify(a.composerPreview) === JSON.stringify(b.composerPreview);
     return Object.is(a[key], b[key]);
   }) && Object.keys(a).length === Object.keys(b).length;
 }

@@ -13,10 +13,12 @@ import { ConversationMediaPlane, type MediaPlaneHandle } from "../media/Conversa
 import type { MediaReference } from "../records/mediaReference";
 import { composerItem } from "../turns/userTurn";
 import type { ComposerSurface, InteractionOwnership } from "../ui/interactionOwnership";
+import type { CanvasWorld } from "../ui/geometry";
 import { zLayers } from "../ui/zLayers";
 import { ComposerCard, type ComposerLift } from "./ComposerCard";
 import type { ComposerFrame } from "./composerFrame";
 import { ConversationLane } from "./ConversationLane";
+import { DeckCamera, foldedComposer, type CanvasDeck } from "./DeckCamera";
 import type { FileDrop } from "./fileDrop";
 import type { LaneCardCallbacks } from "./LaneCards";
 import type { StageFrame } from "./readingPanel";
@@ -32,7 +34,7 @@ const noMarks: ReadonlyMap<string, SearchMatchState> = new Map();
 const noSearchMediaChoice = () => undefined;
 
 /** Surfaces not built yet, at rest: the workspace reads them from here until they are. */
-export const restingSurfaces = { focusOpen: false, comparisonOpen: false, stripOpen: false, deck: "closed", switching: false, splitActive: false } as const;
+export const restingSurfaces = { focusOpen: false, comparisonOpen: false, stripOpen: false } as const;
 
 type Mention = { query: string | null; itemId: string | null };
 
@@ -41,6 +43,7 @@ export function ConversationScroller(props: {
   ownership: InteractionOwnership;
   scrollLocked: boolean;
   fileDrop: FileDrop;
+  onBackgroundClick(): void;
   children: ReactNode;
 }) {
   const { fileDrop } = props;
@@ -61,6 +64,10 @@ export function ConversationScroller(props: {
       onDragOver={onDrag(() => undefined)}
       onDragLeave={onDrag(() => fileDrop.leave())}
       onDrop={onDrag((event) => fileDrop.drop([...event.dataTransfer.files]))}
+      onClick={(event) => {
+        // The chrome's controls sit inside the scroller; their clicks are theirs alone.
+        if (!(event.target instanceof Element && event.target.closest("button, a, input, textarea, select"))) props.onBackgroundClick();
+      }}
     >
       {props.children}
     </motion.div>
@@ -81,12 +88,15 @@ export function ConversationCanvas(props: {
   laneHost: Ref<HTMLDivElement>;
   cardCallbacks: LaneCardCallbacks;
   searchMarks: ReadonlyMap<string, SearchMatchState>;
+  deck: CanvasDeck;
+  world: CanvasWorld | null;
   reducedMotion: boolean;
 }) {
-  const { controller, lanes, ownership, overlayHold } = props;
+  const { controller, lanes, ownership, overlayHold, deck, world } = props;
   const { laneView } = lanes;
   const activeId = controller.activeWorkspaceId;
-  const H = controller.viewport.height;
+  const { viewport } = controller;
+  const H = viewport.height;
   const sheetOpen = controller.sheet.kind !== "none";
   return (
     // No perspective on the canvas: nothing inside it turns in depth, and a perspective there took
@@ -94,6 +104,17 @@ export function ConversationCanvas(props: {
     <div className="relative" style={{ zIndex: controller.turns.flight.isFlying() ? zLayers.sendPromotion : undefined }}>
       <motion.div ref={lanes.tailed.container} className="relative" style={{ height: lanes.tailed.height }}>
         <div data-conversation-items="" className="absolute inset-0 overflow-y-clip">
+          <DeckCamera
+            deck={deck}
+            world={world}
+            viewport={viewport}
+            deckProgress={props.deckProgress}
+            scrollerY={controller.laneScroll.scrollValue}
+            dockCollapse={controller.dockCollapse}
+            peekReveal={controller.peekReveal}
+            reducedMotion={props.reducedMotion}
+          >
+          {(press) => (
           <ConversationHopContext.Provider value={props.hopping}>
             {controller.shownConversations.map((conversation, index) => {
               const active = conversation.id === activeId;
@@ -106,6 +127,11 @@ export function ConversationCanvas(props: {
                   cameraY={props.cameraY}
                   stride={lanes.stride}
                   active={active}
+                  visible={active || deck.shown === "all" || deck.shown.has(conversation.id)}
+                  deckEngaged={deck.engaged}
+                  isDragged={deck.draggedId === conversation.id}
+                  deckPress={press}
+                  composerPreview={foldedComposer(deck, viewport, active ? controller.composerText : (controller.drafts.draftTexts.get(conversation.id) ?? ""))}
                   interactive={active && !ownership.blocksConversationLane && !sheetOpen && !overlayHold}
                   lifted={ownership.laneLifted}
                   quieted={ownership.laneQuieted}
@@ -116,7 +142,7 @@ export function ConversationCanvas(props: {
                   peekReveal={controller.peekReveal}
                   dockCollapse={controller.dockCollapse}
                   composerHost={active ? props.laneHost : undefined}
-                  composerInteractive={active && !restingSurfaces.switching && !restingSurfaces.stripOpen}
+                  composerInteractive={active && !deck.switching && !restingSurfaces.stripOpen}
                   viewportHeight={H}
                   slide={lanes.laneSlide}
                   entries={lanes.lanes.get(conversation.id) ?? noEntries}
@@ -135,6 +161,8 @@ export function ConversationCanvas(props: {
               );
             })}
           </ConversationHopContext.Provider>
+          )}
+          </DeckCamera>
         </div>
       </motion.div>
     </div>
@@ -171,6 +199,10 @@ export function ComposerGroup(props: {
   rootSlot: Ref<HTMLDivElement>;
   portal: ComposerPortal;
   lift: ComposerLift;
+  /** A conversation switch is running. */
+  switching: boolean;
+  /** The composer hops to the conversation picked in the list. */
+  railHop: boolean;
   reducedMotion: boolean;
 }) {
   const { controller, frame, overlayHold, importPending, search, actions, cardCallbacks, mediaPlane, portal, stage } = props;
@@ -253,7 +285,7 @@ export function ComposerGroup(props: {
     onConversationSurfaceChange: (surface: unknown) => setComposerSurface(surface as ComposerSurface),
     onComposerFocusChange: props.onFocusChange,
     conversationStageFrame: props.stage ?? undefined,
-    interactionDisabled: overlayHold || restingSurfaces.switching,
+    interactionDisabled: overlayHold || props.switching,
     onMentionChange: cardCallbacks.onMentionChange,
     onClick: cardCallbacks.onClick,
     onDoubleClick: cardCallbacks.onDoubleClick,
@@ -270,7 +302,7 @@ export function ComposerGroup(props: {
         menuState={menuState}
         composer={frame}
         visible={!overlayHold}
-        disabled={overlayHold || restingSurfaces.switching || sending}
+        disabled={overlayHold || props.switching || sending}
         search={planeSearch}
         onMenuStateChange={actions.setMediaMenuState}
         onDraftChange={actions.setDraftAttachments}
@@ -298,7 +330,8 @@ export function ComposerGroup(props: {
         viewport={viewport}
         searchOpen={searchOpen}
         overlayHold={overlayHold}
-        switching={restingSurfaces.switching}
+        switching={props.switching}
+        railHop={props.railHop}
         deckProgress={props.deckProgress}
         lift={props.lift.lift}
         reducedMotion={props.reducedMotion}

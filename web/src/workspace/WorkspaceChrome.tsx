@@ -5,6 +5,10 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { ConversationSummary } from "../chrome/conversationListGeometry";
 import { ConversationHeader } from "../chrome/ConversationHeader";
 import { ConversationList } from "../chrome/ConversationList";
+import { DeckToggle } from "../chrome/DeckToggle";
+import { NewConversationButton } from "../chrome/NewConversationButton";
+import { ViewSwitcherButton, type WorkspaceTab } from "../chrome/ViewSwitcherButton";
+import { ViewSwitcherMenu } from "../chrome/ViewSwitcherMenu";
 import { ListToolbar, type ToolbarTile as ListToolbarTile } from "../chrome/ListToolbar";
 import { SettingsButton } from "../chrome/SettingsButton";
 import { SidebarTuckToggle } from "../chrome/SidebarTuckToggle";
@@ -20,6 +24,7 @@ import type { WorkspaceLayout } from "./readingPanel";
 import { keptToolboxRecord, toolboxEntries } from "./toolbox";
 import { toolbarTileLayout, toolbarTiles, type ToolbarTileLayout } from "./toolbarTiles";
 import type { ConversationOperationsView } from "./useConversationOperations";
+import type { Deck } from "./useDeck";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
 
 const toolbarInset = 10;
@@ -37,9 +42,8 @@ export interface ToolbarLayouts {
 export function useToolbarLayouts(viewport: Viewport): ToolbarLayouts {
   const measured = viewport.width > 0 && viewport.height > 0;
   const tileWidth = measured ? dockCardWidth(viewport, workspaceDockZoom) : 0;
-  const shownTiles = useMemo(() => toolbarTiles.filter((tile) => tile.id === "settings" || tile.id === "theme"), []);
-  const expanded = useMemo(() => toolbarTileLayout(shownTiles, tileWidth, false), [shownTiles, tileWidth]);
-  const collapsed = useMemo(() => toolbarTileLayout(shownTiles, tileWidth, true), [shownTiles, tileWidth]);
+  const expanded = useMemo(() => toolbarTileLayout(toolbarTiles, tileWidth, false), [tileWidth]);
+  const collapsed = useMemo(() => toolbarTileLayout(toolbarTiles, tileWidth, true), [tileWidth]);
   return useMemo(() => ({ expanded, collapsed }), [expanded, collapsed]);
 }
 
@@ -53,7 +57,8 @@ export interface WorkspaceChromeProps {
   deckProgress: MotionValue<number>;
   mediaMenuOpen: boolean;
   overlayHold: boolean;
-  deckClosed: boolean;
+  deck: Pick<Deck, "deck" | "openDeck" | "closeDeck" | "press">;
+  switching: boolean;
   reducedMotion: boolean;
   openSearch(): void;
   /** The header's press: glide to the other end of the conversation. */
@@ -75,9 +80,11 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
   const listFold = useMotionValue(0);
   const [toolboxRecord, setToolboxRecord] = useState<string | null>(null);
   const [listFolded, setListFolded] = useState(false);
+  const [tabMenuOpen, setTabMenuOpen] = useState(false);
 
   // The tools orbit stays open only for its conversation while nothing else takes the surface.
-  const keptToolbox = keptToolboxRecord(toolboxRecord, { activeConversationId: activeId, sheetOpen, deckClosed: props.deckClosed, overlayHold });
+  const deckClosed = props.deck.deck.kind === "closed";
+  const keptToolbox = keptToolboxRecord(toolboxRecord, { activeConversationId: activeId, sheetOpen, deckClosed, overlayHold });
   useEffect(() => {
     if (keptToolbox !== toolboxRecord) setToolboxRecord(keptToolbox);
   }, [keptToolbox, toolboxRecord]);
@@ -110,6 +117,7 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
   }, [createRect, listHooks, listLeft]);
   const onListScroll = (offset: number) => {
     listScrollY.set(offset);
+    props.deck.press.peekScroll.set(offset);
     const f = Math.min(1, Math.max(0, (offset - 20) / 200));
     listFold.set(f);
     if (!listFolded && f >= 0.62) setListFolded(true);
@@ -133,12 +141,33 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
     expandList: () => listScroller.current?.scrollTo({ top: 0, behavior: reducedMotion ? "auto" : "smooth" }),
     onListScroll,
     jumpToEdge: props.jumpToEdge,
+    openDeck: () => props.deck.openDeck("button"),
+    // Away from the chat the toggle brings the chat back; in it, the deck opens and closes.
+    toggleDeck: () => {
+      if (controller.navTab === "agents") return controller.setNavTab("chat");
+      if (props.deck.deck.kind === "closed") props.deck.openDeck("button");
+      else props.deck.closeDeck();
+    },
+    toggleTabMenu: () => setTabMenuOpen((open) => !open),
+    closeTabMenu: () => setTabMenuOpen(false),
+    selectTab: (tab: WorkspaceTab) => controller.setNavTab(tab),
   });
 
   const settingsOpen = controller.sheet.kind === "settings";
-  const listTilesHidden = controller.listTucked || mediaMenuOpen;
+  const listTilesHidden = controller.listTucked || mediaMenuOpen || overlayHold;
+  const deckOpen = !deckClosed;
+  // The library's boards have no deck yet, so the toggle leaves that page alone.
+  const browseHidden = listTilesHidden || controller.navTab === "library";
+  const tab = controller.navTab;
   const listToolbar = useMemo(() => {
     const tiles: ListToolbarTile[] = [
+      {
+        id: "tab",
+        span: 3,
+        node: <ViewSwitcherButton tab={tab} open={tabMenuOpen} onToggle={chromeActions.toggleTabMenu} reduceMotion={reducedMotion} hidden={listTilesHidden} compact={listFolded} />,
+      },
+      { id: "create", span: 3, node: <NewConversationButton onCreate={operations.newConversation} hidden={listTilesHidden} /> },
+      { id: "browse", span: 1, node: <DeckToggle isDeckOpen={deckOpen} onToggleDeck={chromeActions.toggleDeck} hidden={browseHidden} /> },
       { id: "settings", span: 1, node: <SettingsButton open={settingsOpen} onOpen={chromeActions.toggleSettings} hidden={listTilesHidden} /> },
       { id: "theme", span: 1, node: <ThemeToggle hidden={listTilesHidden} /> },
     ];
@@ -156,7 +185,10 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
         onExpand={chromeActions.expandList}
       />
     );
-  }, [chromeActions, collapsedToolbarRects, listFold, listFolded, listMotion.passing, listMotion.vacated, listTilesHidden, settingsOpen, toolbarRects]);
+  }, [browseHidden, chromeActions, collapsedToolbarRects, deckOpen, listFold, listFolded, listMotion.passing, listMotion.vacated, listTilesHidden, operations, reducedMotion, settingsOpen, tab, tabMenuOpen, toolbarRects]);
+
+  const tabRect = toolbarRects.tab;
+  const tabAnchor = useStableValue(tabRect ? { x: listLeft + toolbarInset + tabRect.x, y: 10 + tabRect.y + tabRect.height + 6, width: tabRect.width } : null);
 
   // Copy and export do nothing in the private conversation, so it does not offer them.
   const listed = activeId !== incognitoWorkspaceId;
@@ -164,6 +196,7 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
     () =>
       toolboxEntries({
         search: chromeActions.openSearch,
+        browse: chromeActions.openDeck,
         "new-chat": operations.newConversation,
         ...(listed ? { "copy-chat": () => operations.copyConversationMarkdown(activeId), export: () => void operations.exportConversationFile(activeId) } : {}),
         details: chromeActions.toggleActiveDetails,
@@ -179,14 +212,23 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
   );
   const toolboxOpen = keptToolbox === activeId;
   const toolbox = useMemo(() => ({ open: toolboxOpen, onOpenChange: chromeActions.setToolboxOpen, actions: toolboxActions }), [chromeActions, toolboxActions, toolboxOpen]);
+  // Without the list, the header carries the deck toggle, the create tile and Settings.
   const compactSettings = useMemo(
     () =>
       layout.compact ? (
-        <div className="flex size-11 items-center justify-center">
-          <SettingsButton open={settingsOpen} onOpen={chromeActions.toggleSettings} hidden={overlayHold} />
+        <div className="flex">
+          <div className="flex size-11 items-center justify-center">
+            <DeckToggle isDeckOpen={deckOpen} onToggleDeck={chromeActions.toggleDeck} hidden={overlayHold} />
+          </div>
+          <div className="flex size-11 items-center justify-center">
+            <NewConversationButton onCreate={operations.newConversation} hidden={overlayHold} />
+          </div>
+          <div className="flex size-11 items-center justify-center">
+            <SettingsButton open={settingsOpen} onOpen={chromeActions.toggleSettings} hidden={overlayHold} />
+          </div>
         </div>
       ) : undefined,
-    [chromeActions, layout.compact, overlayHold, settingsOpen],
+    [chromeActions, deckOpen, layout.compact, operations, overlayHold, settingsOpen],
   );
 
   return (
@@ -232,7 +274,7 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
           panel={panel}
           scrollY={props.scrollY}
           onActivate={chromeActions.jumpToEdge}
-          hidden={sheetOpen || controller.navTab === "library" || mediaMenuOpen || overlayHold}
+          hidden={sheetOpen || controller.navTab === "library" || mediaMenuOpen || overlayHold || deckOpen}
           chartOpen={controller.sheet.kind === "chart"}
           onOpenChart={chromeActions.toggleActiveDetails}
           toolbox={toolbox}
@@ -244,7 +286,18 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
           tucked={controller.listTucked || controller.navTab !== "chat"}
           onToggle={controller.navTab === "chat" ? chromeActions.toggleListTucked : chromeActions.showChatList}
           panel={dockPanel}
-          hidden={overlayHold || mediaMenuOpen}
+          hidden={overlayHold || mediaMenuOpen || deckOpen}
+        />
+      ) : null}
+      {tabAnchor ? (
+        <ViewSwitcherMenu
+          open={tabMenuOpen}
+          anchor={tabAnchor}
+          activeTab={tab}
+          onSelectTab={chromeActions.selectTab}
+          onClose={chromeActions.closeTabMenu}
+          reduceMotion={reducedMotion}
+          showAgents={controller.tabs.length > 2}
         />
       ) : null}
     </>

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import "fake-indexeddb/auto";
-import { act, cleanup, fireEvent, render, renderHook, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, renderHook, screen, within } from "@testing-library/react";
 import fc from "fast-check";
 import { Component, type ReactNode } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
@@ -288,10 +288,12 @@ describe("WorkspaceController", () => {
     await mount();
     const composer = () => screen.getByLabelText<HTMLTextAreaElement>("Message");
     fireEvent.change(composer(), { target: { value: "Draft for the home conversation" } });
-    fireEvent.click(screen.getByRole("button", { name: "Incognito" }));
+    const list = within(screen.getByRole("complementary", { name: "Conversations" }));
+    fireEvent.click(list.getByRole("button", { name: "Incognito" }));
     expect(workspaceRoot().dataset.activeWorkspace).toBe("chat-incognito");
     expect(composer().value).toBe("");
-    fireEvent.click(screen.getByRole("button", { name: "New conversation" }));
+    // The toolbar's create tile comes before the home conversation's row of the same name.
+    fireEvent.click(list.getAllByRole("button", { name: "New conversation" }).at(-1)!);
     expect(composer().value).toBe("Draft for the home conversation");
   });
 
@@ -460,7 +462,7 @@ describe("WorkspaceController", () => {
     expect(activePersona(getPersonaStoreState()).runtime.modelId).toBe("claude_eu");
 
     act(() => result.current.setMediaMenuState("ws-prattlewick", { phase: "opening", selectedId: "m-1" }));
-    act(() => result.current.setActiveWorkspaceId("chat-2"));
+    act(() => result.current.switchQuietly("chat-2"));
     expect(result.current.mediaMenuStateFor("ws-prattlewick")).toEqual({ phase: "opening", selectedId: "m-1" });
     expect(result.current.mediaMenuStateFor("chat-2")).toEqual({ phase: "closed", selectedId: "" });
   });

@@ -2,9 +2,9 @@
 // the life of the page (useWorkspaceController) and wires them to the surfaces that draw them,
 // layer over layer: the frame with the storage banner (WorkspaceOverlays), the scroller and its
 // canvas of lanes (ConversationSurface), the chrome over them (WorkspaceChrome), the sheets and
-// the bottom shade (WorkspaceOverlays) and the composer group (ConversationSurface). It draws
-// nothing itself. The surfaces still to come get modules of their own beside these: the library
-// boards in LibrarySurface, the deck and conversation switching in DeckSurface, the spatial focus
+// the bottom shade (WorkspaceOverlays), the deck's split-view layers (DeckSurface) and the
+// composer group (ConversationSurface). It draws nothing itself. The surfaces still to come get
+// modules of their own beside these: the library boards in LibrarySurface, the spatial focus
 // with the media strip in FocusSurface.
 import { useMotionValue } from "motion/react";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from "react";
@@ -29,6 +29,8 @@ import { focusItemCard } from "./pageHost";
 import { readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
 import { useComposerPortal } from "./useComposerPortal";
 import { useConversationLanes } from "./useConversationLanes";
+import { useConversationMoves } from "./useConversationMoves";
+import { DeckSurface } from "./DeckSurface";
 import { useConversationOperations } from "./useConversationOperations";
 import { useConversationSearch } from "./useConversationSearch";
 import { useScrollerViewport } from "./useScrollerViewport";
@@ -64,10 +66,23 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const rootSlot = useRef<HTMLDivElement>(null);
   const laneHost = useRef<HTMLDivElement>(null);
   const mediaPlane = useRef<MediaPlaneHandle>(null);
-  const conversations = useConversationOperations(controller, mediaPlane, reducedMotion);
+  const conversations = useConversationOperations(controller, mediaPlane, reducedMotion, (id, reason) => movesOf.openConversation(id, reason));
   const scrollY = controller.laneScroll.scrollValue;
   const deckProgress = useMotionValue(0);
   const cameraY = useMotionValue(0);
+  // The switches, the deck and the split view; the focus and comparison add what they clear to the overlays.
+  const movesOf = useConversationMoves({
+    controller,
+    scroller,
+    cameraY,
+    deckProgress,
+    reducedMotion,
+    operations: () => conversations.operations,
+    endSearch: (id) => search.endSearch(id),
+    clearConversationOverlays: () => setMention(noMention),
+  });
+  const { moves, deck } = movesOf;
+  const switching = moves.switching;
 
   useScrollerViewport(scroller, {
     setViewport: controller.setViewport,
@@ -90,7 +105,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     blockers: {
       sending: sending || flight.mediaPromotions.length > 0,
       importPending,
-      switching: restingSurfaces.switching,
+      switching,
       focusOpen: restingSurfaces.focusOpen,
       stripOpen: restingSurfaces.stripOpen,
       composerSurfaceOpen: composerSurface.kind !== "closed",
@@ -108,20 +123,20 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
 
   // Geometry of the reading panel.
   const toolbar = useToolbarLayouts(viewport);
-  const layout = workspaceLayout({ viewport, railMode: controller.railMode, activeIsConversation: true, splitViewOpen: false, headerPad: toolbar.expanded.height });
+  const layout = workspaceLayout({ viewport, railMode: controller.railMode, activeIsConversation: true, splitViewOpen: deck.split !== null, headerPad: toolbar.expanded.height });
   const panelLeft = readingPanelLeft({ dock: layout.dock, world: layout.world, listTuckedSettled: controller.settledTucked, mediaMenuOpen });
   const stage = useStableValue(stageFrame(viewport, layout.dock, panelLeft));
   const panel = useStableValue(panelRect(viewport, panelLeft));
 
   const ownership = resolveInteractionOwnership({
-    workspaceTransitioning: restingSurfaces.switching,
+    workspaceTransitioning: switching,
     sendPhase: flight.sendPromotion?.phase ?? (flight.mediaPromotions.length > 0 ? "moving" : null),
     focusPhase: "closed",
     mediaImportPending: importPending,
     composerSurface,
     searchPhase: search.state.phase,
     libraryPhase: menuState.phase,
-    deckPhase: restingSurfaces.deck,
+    deckPhase: deck.deck.kind,
     reelPhase: "closed",
   });
 
@@ -139,11 +154,12 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     composerWidth,
   }), sameComposerFrame);
 
-  const lanes = useConversationLanes({ controller, initialItems, mentionQuery: mention.query, layout, panelLeft, epoch, scroller, cameraY, reducedMotion });
+  const lanes = useConversationLanes({ controller, initialItems, mentionQuery: mention.query, layout, panelLeft, epoch, scroller, deck: deck.inputs, reducedMotion });
   const { laneView, maxScroll } = lanes;
+  movesOf.see({ laneView, entries: lanes.lanes, ownership, layout });
 
   // The composer's portal, its lift and the turn operations' view hooks.
-  const portal = useComposerPortal({ splitActive: restingSurfaces.splitActive, rootSlot, laneHost, timers: systemTimers, frames: systemFrames });
+  const portal = useComposerPortal({ splitActive: deck.split !== null || deck.splitClosing, rootSlot, laneHost, timers: systemTimers, frames: systemFrames });
   const lift = useComposerLift();
   const epochWaiting = epoch.waiting;
   const latestFrame = useRef(frame);
@@ -177,7 +193,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   useEffect(() => turns.drainSendQueue(), [importPending, metricsWaiting, turns]);
 
   const closeSearch = search.closeSearch;
-  useWorkspaceKeys(controller, { sheetOpen, searchOpen, closeSearch });
+  useWorkspaceKeys(controller, { sheetOpen, searchOpen, closeSearch, deck });
 
   // Files dragged over the conversation go to the media plane, when the surface takes them.
   const latestOwner = useRef(ownership.owner);
@@ -236,7 +252,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     exitSearch: () => closeSearch(),
     // The clinician picks a conversation to write in it.
     selectConversation: (workspaceId: string) => {
-      controller.setActiveWorkspaceId(workspaceId);
+      moves.selectFromRail(workspaceId);
       focusComposerNextFrame();
     },
     jumpToEdge,
@@ -248,7 +264,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     nextSearchResult: () => search.stepSearch(1),
   });
 
-  const scrollLocked = sheetOpen || restingSurfaces.switching;
+  const scrollLocked = sheetOpen || switching || deck.deck.kind === "exiting" || deck.draggedId !== null;
 
   return (
     <WorkspaceFrame
@@ -260,7 +276,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
       onBackup={viewActions.exportBackup}
       reducedMotion={reducedMotion}
     >
-      <ConversationScroller scrollerRef={lanes.attachScroller} ownership={ownership} scrollLocked={scrollLocked} fileDrop={fileDrop}>
+      <ConversationScroller scrollerRef={lanes.attachScroller} ownership={ownership} scrollLocked={scrollLocked} fileDrop={fileDrop} onBackgroundClick={deck.onBackgroundClick}>
           <WorkspaceChrome
             controller={controller}
             layout={layout}
@@ -271,7 +287,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             deckProgress={deckProgress}
             mediaMenuOpen={mediaMenuOpen}
             overlayHold={overlayHold}
-            deckClosed={restingSurfaces.deck === "closed"}
+            deck={deck}
+            switching={switching}
             reducedMotion={reducedMotion}
             openSearch={search.openSearch}
             jumpToEdge={viewActions.jumpToEdge}
@@ -288,13 +305,16 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             stage={stage}
             frame={frame}
             mention={mention}
-            hopping={portal.hopping}
+            hopping={portal.hopping || moves.hopping}
             laneHost={laneHost}
             cardCallbacks={cardCallbacks}
             searchMarks={search.marks}
+            deck={movesOf.canvasFor(layout, laneView.railOrder.length)}
+            world={layout.world}
             reducedMotion={reducedMotion}
           />
-          <WorkspaceOverlays controller={controller} panel={panel} stage={stage} overlayHold={overlayHold} reducedMotion={reducedMotion} />
+          <DeckSurface deck={deck} viewport={viewport} conversations={controller.shownConversations} activeId={activeId} railOrder={laneView.railOrder} deckStride={laneView.frame?.stride ?? 0} scrollY={scrollY} reducedMotion={reducedMotion} />
+          <WorkspaceOverlays controller={controller} panel={panel} stage={stage} overlayHold={overlayHold} deckProgress={deckProgress} reducedMotion={reducedMotion} />
           <ComposerGroup
             controller={controller}
             frame={frame}
@@ -312,6 +332,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             rootSlot={rootSlot}
             portal={portal}
             lift={lift}
+            switching={switching}
+            railHop={moves.hopping}
             reducedMotion={reducedMotion}
           />
       </ConversationScroller>

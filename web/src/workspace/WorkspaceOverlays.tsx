@@ -1,6 +1,7 @@
 // The sheets and overlays of the workspace: the frame that holds the storage banner over the
 // scroller, the Settings and details sheets over the reading panel, and the bottom shade under
 // the composer.
+import { motion, useTransform, type MotionValue } from "motion/react";
 import type { ReactNode } from "react";
 import { StorageHealthBanner } from "../chrome/StorageHealthBanner";
 import { incognitoWorkspaceId } from "../records/workspace";
@@ -46,14 +47,18 @@ export function WorkspaceOverlays({
   panel,
   stage,
   overlayHold,
+  deckProgress,
   reducedMotion,
 }: {
   controller: WorkspaceControllerView;
   panel: Rect;
   stage: StageFrame | null;
   overlayHold: boolean;
+  deckProgress: MotionValue<number>;
   reducedMotion: boolean;
 }) {
+  // The shade belongs to the reading panel and leaves with it as the deck opens.
+  const shadeOpacity = useTransform(deckProgress, (progress) => (1 - progress) * 0.5);
   const { sheet, items, storeFor } = controller;
   const W = controller.viewport.width;
   const chartWorkspace = sheet.kind === "chart" ? (controller.shownConversations.find((workspace) => workspace.id === sheet.workspaceId) ?? null) : null;
@@ -93,14 +98,14 @@ export function WorkspaceOverlays({
         }
       />
       {W > 0 && !overlayHold ? (
-        <div
+        <motion.div
           aria-hidden="true"
           className="pointer-events-none fixed"
           style={{
             zIndex: 5000,
             height: bottomShadeHeight,
             background: "linear-gradient(to top, var(--color-shadow-ink) 0%, transparent 100%)",
-            opacity: 0.5,
+            opacity: shadeOpacity,
             ...(stage
               ? { left: stage.x, width: stage.width, top: stage.y + stage.height - bottomShadeHeight, borderBottomLeftRadius: stage.radius, borderBottomRightRadius: stage.radius }
               : { left: 0, right: 0, bottom: 0 }),

@@ -1,7 +1,10 @@
 import { describe, expect, it } from "vitest";
 import type { BoardItem } from "../records/boardItem";
 import { canvasWorld, workspaceCollapseZoom, workspaceDockZoom } from "../ui/geometry";
-import { conversationLaneView, deckAtRest, type LaneViewInputs } from "./conversationLaneView";
+import { conversationLaneView, type DeckInputs, type LaneViewInputs } from "./conversationLaneView";
+
+/** No deck open, no split, no switch running. */
+const deckAtRest: DeckInputs = { deckClosed: true, slotScrolls: new Map(), split: null, splitClosing: false, reorder: null, switching: false };
 
 const viewport = { width: 1200, height: 800 };
 const world = canvasWorld({ viewport, dockZoom: workspaceDockZoom, collapseZoom: workspaceCollapseZoom, headerPad: 0 });
@@ -67,6 +70,13 @@ describe("conversationLaneView", () => {
     expect(view.containerHeight).toBe(0 * 228 + 800);
     expect(view.deckLanes.get("chat-a")).toMatchObject({ restMode: "tile", pinned: true, convScroll: 400 });
     expect(view.deckLanes.get("chat-c")).toMatchObject({ restMode: "hidden", pinned: false, railIndex: 0 });
+  });
+
+  it("gives the panes of a split view no dock peek, so its second conversation is not folded into a dock card", () => {
+    const split = { ids: ["chat-a", "chat-b"], scrolls: new Map(), pinned: false };
+    const view = conversationLaneView({ ...base, deck: { ...deckAtRest, split } });
+    expect(view.dockPeekOrder).toBeNull();
+    expect(view.deckLanes.get("chat-b")).toMatchObject({ restMode: "tile", peek: null });
   });
 
   it("shows every lane's full height during a switch", () => {

@@ -22,16 +22,6 @@ export interface DeckInputs {
   switching: boolean;
 }
 
-/** No deck open, no split, no switch running. */
-export const deckAtRest: DeckInputs = {
-  deckClosed: true,
-  slotScrolls: new Map(),
-  split: null,
-  splitClosing: false,
-  reorder: null,
-  switching: false,
-};
-
 export interface LaneViewInputs {
   entries: readonly LaneEntry[];
   layoutTotalHeight: number;
@@ -68,7 +58,8 @@ export function conversationLaneView(inputs: LaneViewInputs): LaneView {
   const lanes = conversationLaneMetrics(inputs.entries, ids, inputs.reserves, viewport.height);
   const pinned = deck.split?.pinned === true;
   const order = railOrder(ids, (id) => lanes.has(id), pinned && deck.split ? deck.split.ids : [], deck.reorder);
-  const dockPeekOrder = inputs.columnLayout ? null : order;
+  // A split view takes the dock layout away, and with it the dock's peek.
+  const dockPeekOrder = inputs.columnLayout || deck.split ? null : order;
   const frame = deckCardFrame({ world: inputs.world, viewport, columnLayout: inputs.columnLayout, splitPinned: pinned });
   const split = deck.split ? { ...deck.split, panes: splitPanes(viewport, deck.split.ids.length, deck.split.pinned) } : null;
   const deckLanes = deckLaneRecords({

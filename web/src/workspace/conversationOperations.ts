@@ -51,8 +51,8 @@ export interface ConversationOperationPorts {
   timers: Timers;
   clock: Clock;
   reducedMotion(): boolean;
-  /** The conversation switch the workspace offers now. */
-  openConversation(workspaceId: string): void;
+  /** Opens a conversation just created, or the one that takes a deleted conversation's place. */
+  openConversation(workspaceId: string, reason: "created" | "neighbour"): void;
   clearComposerText(): void;
   announceRecovery(recovery: RecoveryAnnouncement): void;
   listHooks: ConversationListHooks;
@@ -116,7 +116,7 @@ export function createConversationOperations(ports: ConversationOperationPorts):
       session.update((state) => ({ workspaces: [workspace, ...state.workspaces] }));
       const settle = () => {
         creating = false;
-        ports.openConversation(workspace.id);
+        ports.openConversation(workspace.id, "created");
       };
       if (reduced) return settle();
       after(listBirthTiming.creator, () => setMotion({ vacated: null, passing: false }));
@@ -134,7 +134,7 @@ export function createConversationOperations(ports: ConversationOperationPorts):
     const index = order.findIndex((workspace) => workspace.id === workspaceId);
     const workspace = order[index];
     setMotion({ changeOrigin: index });
-    if (state.activeWorkspaceId === workspaceId) ports.openConversation((order[index + 1] ?? order[index - 1]).id);
+    if (state.activeWorkspaceId === workspaceId) ports.openConversation((order[index + 1] ?? order[index - 1]).id, "neighbour");
     leaving = workspaceId;
     const reduced = ports.reducedMotion();
     after(reduced ? 0 : cardArrival.leaveSeconds + cardArrival.holdSeconds, () => {
@@ -145,7 +145,7 @@ export function createConversationOperations(ports: ConversationOperationPorts):
       const trashed = trashedItems(before.items, workspaceId, new Date(ports.clock.now()).toISOString());
       session.update({ workspaces: before.workspaces.filter((entry) => entry.id !== workspaceId), items: trashed.items });
       const first = listedConversations(session.getState().workspaces)[0];
-      if (before.activeWorkspaceId === workspaceId && first) ports.openConversation(first.id);
+      if (before.activeWorkspaceId === workspaceId && first) ports.openConversation(first.id, "neighbour");
       ports.announceRecovery({
         objectId: `conversation-${workspaceId}`,
         label: workspace.name ?? "",

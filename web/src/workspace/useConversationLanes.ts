@@ -1,13 +1,13 @@
 // The lanes of the conversation surface: the shown items and their layout, grouped per lane, each
 // lane's height and scroll range, the camera over the lanes, the followed end of the conversation
 // and the slide of the active lane while a sent message flies in.
-import type { MotionValue } from "motion/react";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { useStableValue } from "../lib/stableValues";
 import type { LayoutEntry } from "../layout/layoutWorkspace";
 import { useBoardLayout } from "../layout/useBoardLayout";
 import type { BoardItem } from "../records/boardItem";
-import { conversationLaneView, deckAtRest } from "./conversationLaneView";
+import { conversationLaneView, type DeckInputs } from "./conversationLaneView";
+import { listCameraStride } from "./conversationSwitch";
 import { restoreReadingPosition } from "./conversationViewState";
 import type { LaneFlight } from "./LaneCards";
 import type { MeasureEpoch } from "./measureEpoch";
@@ -25,10 +25,11 @@ export function useConversationLanes(options: {
   panelLeft: number;
   epoch: MeasureEpoch;
   scroller: RefObject<HTMLDivElement | null>;
-  cameraY: MotionValue<number>;
+  /** The deck, the split view and the switch as the lanes see them. */
+  deck: DeckInputs;
   reducedMotion: boolean;
 }) {
-  const { controller, initialItems, layout, panelLeft, epoch, scroller, cameraY, reducedMotion } = options;
+  const { controller, initialItems, layout, panelLeft, epoch, scroller, deck, reducedMotion } = options;
   const { viewport, turns, activeWorkspaceId: activeId, items } = controller;
   const W = viewport.width;
   const H = viewport.height;
@@ -82,10 +83,10 @@ export function useConversationLanes(options: {
         columnLayout: layout.column,
         activeWorkspaceId: activeId,
         tailHold: controller.tailHold,
-        deck: deckAtRest,
+        deck,
         restoreScroll: (id, max) => restoreReadingPosition(conversationView, id, max, board.layout),
       }),
-    [board, controller.shownConversations, items, controller.composerReserves, viewport, layout.world, panelLeft, layout.column, activeId, controller.tailHold, conversationView],
+    [board, controller.shownConversations, items, controller.composerReserves, viewport, layout.world, panelLeft, layout.column, activeId, controller.tailHold, conversationView, deck],
   );
   const maxScroll = laneView.lanes.get(activeId)?.maxScroll ?? 0;
   const activeLaneHeight = laneView.activeLaneHeight;
@@ -98,19 +99,16 @@ export function useConversationLanes(options: {
     },
     [laneScroll],
   );
-  const stride = Math.max(640, H + 120);
-  const activeIndex = Math.max(0, conversationIds.indexOf(activeId));
-  useEffect(() => {
-    if (H > 0) cameraY.set(-activeIndex * stride);
-  }, [activeIndex, stride, H, cameraY]);
+  const stride = listCameraStride(H);
 
   // Reading position: the end of the conversation is followed while the reader is near it.
   const following = controller.readingMode === "following";
+  const deckClosed = deck.deckClosed && !deck.switching;
   useLayoutEffect(() => {
     const element = scroller.current;
-    if (!element || !following || sending) return;
+    if (!element || !following || sending || !deckClosed) return;
     element.scrollTop = maxScroll;
-  }, [following, maxScroll, activeId, sending]);
+  }, [following, maxScroll, activeId, sending, deckClosed]);
   const laneFlight = useStableValue<LaneFlight>({
     sendPromotion: flight.sendPromotion,
     mediaPromotions: flight.mediaPromotions,
@@ -126,7 +124,7 @@ export function useConversationLanes(options: {
     activeWorkspaceId: activeId,
     containerHeight: laneView.containerHeight,
     maxScroll,
-    following,
+    following: following && deckClosed,
     sending,
     scroller,
     setLaneMaxScroll: laneScroll.setLaneMaxScroll,

@@ -5,7 +5,7 @@ import type { MediaPlaneHandle } from "../media/ConversationMediaPlane";
 import { incognitoStore } from "../store/memoryStore";
 import { writeToWorkingFolder } from "../store/workingFolder";
 import { systemClock, systemTimers } from "../turns/ports";
-import { createConversationOperations, type ConversationListHooks, type ConversationOperations, type ListMotion } from "./conversationOperations";
+import { createConversationOperations, type ConversationListHooks, type ConversationOperationPorts, type ConversationOperations, type ListMotion } from "./conversationOperations";
 import { downloadText } from "./pageHost";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
 
@@ -19,9 +19,14 @@ function writeClipboard(text: string): Promise<void> | void {
   return typeof navigator === "undefined" ? undefined : navigator.clipboard?.writeText(text);
 }
 
-export function useConversationOperations(controller: WorkspaceControllerView, mediaPlane: RefObject<MediaPlaneHandle | null>, reducedMotion: boolean): ConversationOperationsView {
-  const latest = useRef({ controller, reducedMotion });
-  latest.current = { controller, reducedMotion };
+export function useConversationOperations(
+  controller: WorkspaceControllerView,
+  mediaPlane: RefObject<MediaPlaneHandle | null>,
+  reducedMotion: boolean,
+  openConversation: ConversationOperationPorts["openConversation"],
+): ConversationOperationsView {
+  const latest = useRef({ controller, reducedMotion, openConversation });
+  latest.current = { controller, reducedMotion, openConversation };
   const [listHooks] = useState<ConversationListHooks>(() => ({}));
   const [operations] = useState(() =>
     createConversationOperations({
@@ -33,8 +38,7 @@ export function useConversationOperations(controller: WorkspaceControllerView, m
       timers: systemTimers,
       clock: systemClock,
       reducedMotion: () => latest.current.reducedMotion,
-      // Conversation switching with the deck comes later; until then the plain switch opens it.
-      openConversation: (workspaceId) => latest.current.controller.setActiveWorkspaceId(workspaceId),
+      openConversation: (workspaceId, reason) => latest.current.openConversation(workspaceId, reason),
       clearComposerText: () => latest.current.controller.setComposerText(""),
       announceRecovery: (recovery) => mediaPlane.current?.announceDeliveredRecovery(recovery),
       listHooks,

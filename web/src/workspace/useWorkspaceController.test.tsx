@@ -72,9 +72,9 @@ describe("per-conversation view state", () => {
       window.dispatchEvent(new CustomEvent(personaActivatedEvent, { detail: { modelId: chosen } }));
     });
     expect(result.current.modelFor(homeConversationId)).toBe(chosen);
-    act(() => result.current.setActiveWorkspaceId(incognitoWorkspaceId));
+    act(() => result.current.switchQuietly(incognitoWorkspaceId));
     expect(result.current.modelFor(incognitoWorkspaceId)).toBe(personaModel);
-    act(() => result.current.setActiveWorkspaceId(homeConversationId));
+    act(() => result.current.switchQuietly(homeConversationId));
     expect(result.current.modelFor(homeConversationId)).toBe(personaModel);
   });
 
@@ -106,7 +106,7 @@ describe("per-conversation view state", () => {
       element.dispatchEvent(new Event("scroll"));
     });
     expect(result.current.readingMode).toBe("held");
-    act(() => result.current.setActiveWorkspaceId(incognitoWorkspaceId));
+    act(() => result.current.switchQuietly(incognitoWorkspaceId));
     expect(result.current.readingMode).toBe("following");
     expect(restoreReadingPosition(result.current.conversationView, homeConversationId, 2200, [])).toBe(900);
   });
@@ -119,7 +119,7 @@ describe("per-conversation view state", () => {
       savedId = saveToLibrary(store, { name: "Plan", text: "Review in two weeks", sourceWorkspaceId: homeConversationId }).media.id;
     });
     expect(result.current.conversationMediaCatalog.map((media) => media.id)).toEqual([savedId]);
-    act(() => result.current.setActiveWorkspaceId(incognitoWorkspaceId));
+    act(() => result.current.switchQuietly(incognitoWorkspaceId));
     expect(result.current.conversationMediaCatalog).toEqual([]);
   });
 
@@ -152,7 +152,7 @@ describe("per-conversation view state", () => {
     act(() => result.current.setConversationModel("claude_eu"));
     expect(result.current.modelFor(homeConversationId)).toBe("claude_eu");
     expect(activePersona(getPersonaStoreState()).runtime.modelId).toBe("claude_eu");
-    act(() => result.current.setActiveWorkspaceId(incognitoWorkspaceId));
+    act(() => result.current.switchQuietly(incognitoWorkspaceId));
     expect(result.current.modelFor(incognitoWorkspaceId)).toBe("claude_eu");
   });
 });

@@ -129,11 +129,12 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
   );
 
   const [sendViewHooks] = useState<SendViewHooks>(() => ({}));
+  // The deck raises this while it is not closed; the reader's scroll is the deck's then.
+  const deckShown = useRef(false);
   const [laneScroll] = useState(() =>
     createLaneScroll({
       frames: systemFrames,
-      // The deck arrives with conversation switching; until then it stays closed.
-      deckClosed: () => true,
+      deckClosed: () => !deckShown.current,
       setReadingMode: (mode) => viewState.setReadingMode(session.getState().activeWorkspaceId, mode),
       jumpsInstead: () => latest.current.reducedMotion || turnsRef.current?.conversationSending() === true,
       onTailHoldChange: rerender,
@@ -299,6 +300,7 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
     sendViewHooks,
     composerReserves: reserves,
     laneScroll,
+    deckShown,
     tailHold: laneScroll.tailHold(viewport.height),
     setViewport,
     composerText,
@@ -314,15 +316,15 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
       writeListTucked(pageStorage, next);
     },
     setActiveBoardId,
-    setActiveWorkspaceId: (workspaceId) => {
+    switchQuietly: (workspaceId, leftAt) => {
       const leaving = session.getState().activeWorkspaceId;
       session.update({ activeWorkspaceId: workspaceId });
       const arrived = session.getState().activeWorkspaceId;
       if (arrived === leaving) return;
       viewState.rememberReadingPlace(leaving, {
         mode: conversationView.readingModes.get(leaving) ?? "following",
-        position: laneScroll.offset(),
-        anchor: null,
+        position: leftAt?.position ?? laneScroll.offset(),
+        anchor: leftAt?.anchor ?? null,
       });
       // Each conversation keeps its own unsent text: the one left is saved at once.
       const leavingAttachments = [...(conversationView.draftAttachments.get(leaving) ?? noDraftAttachments)];

@@ -1,23 +1,29 @@
 // The workspace's window keys: Escape leaves the search or goes back to the chat, and the
 // shortcuts toggle Settings and the details of the conversation in view.
 import { useEffect, useRef } from "react";
+import type { Deck } from "./useDeck";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
 import { workspaceEscape, workspaceShortcut } from "./workspaceKeys";
 
 export function useWorkspaceKeys(
   controller: Pick<WorkspaceControllerView, "toggleSettings" | "toggleDetails" | "setNavTab" | "navTab" | "activeWorkspaceId">,
-  surface: { sheetOpen: boolean; searchOpen: boolean; closeSearch(): void },
+  surface: { sheetOpen: boolean; searchOpen: boolean; closeSearch(): void; deck: Pick<Deck, "deck" | "split" | "closeDeck" | "closeSplit"> },
 ): void {
   const { toggleSettings, toggleDetails, setNavTab, activeWorkspaceId: activeId } = controller;
   const { sheetOpen, searchOpen, closeSearch } = surface;
-  const escapeState = useRef({ sheetOpen, searchOpen, tab: controller.navTab });
-  escapeState.current = { sheetOpen, searchOpen, tab: controller.navTab };
+  const { closeDeck, closeSplit } = surface.deck;
+  // An exiting deck has already had its Escape.
+  const deck = { deckOpen: surface.deck.deck.kind === "open", splitOpen: surface.deck.split !== null && surface.deck.deck.kind === "closed" };
+  const escapeState = useRef({ sheetOpen, searchOpen, tab: controller.navTab, ...deck });
+  escapeState.current = { sheetOpen, searchOpen, tab: controller.navTab, ...deck };
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       const escape = workspaceEscape(event, escapeState.current);
       if (escape) {
         event.preventDefault();
         if (escape === "close-search") closeSearch();
+        else if (escape === "close-deck") closeDeck();
+        else if (escape === "close-split") closeSplit();
         else setNavTab("chat");
         return;
       }
@@ -29,5 +35,5 @@ export function useWorkspaceKeys(
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, [activeId, closeSearch, setNavTab, toggleDetails, toggleSettings]);
+  }, [activeId, closeSearch, closeDeck, closeSplit, setNavTab, toggleDetails, toggleSettings]);
 }

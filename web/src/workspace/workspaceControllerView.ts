@@ -9,7 +9,7 @@ import type { Viewport } from "../ui/geometry";
 import type { ViewTab, ViewTabId } from "../ui/navigation";
 import type { BackupSource, RestoreResult } from "./backup";
 import type { ComposerDraftKeeper } from "../turns/composerDrafts";
-import type { ConversationViewMaps, ConversationViewState, ReadingMode } from "./conversationViewState";
+import type { ConversationViewMaps, ConversationViewState, ReadingAnchor, ReadingMode } from "./conversationViewState";
 import type { LaneScroll } from "./laneScroll";
 import type { SendViewHooks } from "./sendViewHooks";
 import type { ComposerRail } from "./useComposerRail";
@@ -64,7 +64,9 @@ export interface WorkspaceControllerView extends WorkspaceControllerState, ListT
   /** Each shown conversation's room at the end of its lane (the layout's bottom reserves). */
   composerReserves: Record<string, number>;
   /** The active lane's scroller: the view attaches it and reports the lane's maximum scroll. */
-  laneScroll: Pick<LaneScroll, "attach" | "scrollValue" | "setLaneMaxScroll">;
+  laneScroll: Pick<LaneScroll, "attach" | "scrollValue" | "setLaneMaxScroll" | "stop" | "offset">;
+  /** True while the deck is not closed; the deck sets it. */
+  deckShown: { current: boolean };
   /** The height the active lane keeps while the reader sits beyond its end; 0 without a hold. */
   tailHold: number;
   setViewport(viewport: Viewport): void;
@@ -74,7 +76,8 @@ export interface WorkspaceControllerView extends WorkspaceControllerState, ListT
   setRailMode(mode: RailMode): void;
   toggleListTucked(): void;
   setActiveBoardId(boardId: string): void;
-  setActiveWorkspaceId(workspaceId: string): void;
+  /** Makes the conversation current at once, saving where the one left was read and its draft. */
+  switchQuietly(workspaceId: string, leftAt?: { position: number; anchor: ReadingAnchor | null }): void;
   openSettings(): void;
   closeSettings(): void;
   toggleSettings(): void;

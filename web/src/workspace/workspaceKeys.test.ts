@@ -38,7 +38,7 @@ describe("claimsEscape", () => {
 });
 
 describe("workspaceEscape", () => {
-  const rest = { sheetOpen: false, searchOpen: false, tab: "chat" };
+  const rest = { sheetOpen: false, searchOpen: false, tab: "chat", deckOpen: false, splitOpen: false };
   it.each<[string, { key?: string; defaultPrevented?: boolean }, Partial<typeof rest>, WorkspaceEscape | null]>([
     ["does nothing in the chat at rest", {}, {}, null],
     ["closes an open search wherever the focus is", {}, { searchOpen: true }, "close-search"],
@@ -47,6 +47,10 @@ describe("workspaceEscape", () => {
     ["leaves an open sheet to close itself", {}, { tab: "library", searchOpen: true, sheetOpen: true }, null],
     ["leaves a key the media browser claimed alone", { defaultPrevented: true }, { tab: "library" }, null],
     ["ignores other keys", { key: "Enter" }, { tab: "library" }, null],
+    ["closes the deck before the split view", {}, { deckOpen: true, splitOpen: true }, "close-deck"],
+    ["closes the split view once the deck is closed", {}, { splitOpen: true }, "close-split"],
+    ["leaves the library before the split view", {}, { tab: "library", splitOpen: true }, "return-to-chat"],
+    ["leaves the deck to a sheet over it", {}, { deckOpen: true, sheetOpen: true }, null],
   ])("%s", (_name, event, state, expected) => {
     expect(workspaceEscape({ key: "Escape", defaultPrevented: false, ...event }, { ...rest, ...state })).toBe(expected);
   });

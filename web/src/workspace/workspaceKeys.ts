@@ -25,18 +25,21 @@ export function claimsEscape(event: Pick<ShortcutKey, "key" | "defaultPrevented"
   return event.key === "Escape" && !event.defaultPrevented;
 }
 
-export type WorkspaceEscape = "close-search" | "return-to-chat";
+export type WorkspaceEscape = "close-search" | "close-deck" | "return-to-chat" | "close-split";
 
 /**
  * What an Escape that nothing closer claimed does: an open sheet keeps it for itself, an open
- * search closes, and a page other than the chat gives way to the chat. The library has no boards
- * yet, so there is nothing on its page to step back through first.
+ * search closes, then the open deck, a page other than the chat gives way to the chat, and last
+ * a split view goes back to one conversation. The library has no boards yet, so there is nothing
+ * on its page to step back through first.
  */
 export function workspaceEscape(
   event: Pick<ShortcutKey, "key" | "defaultPrevented">,
-  state: { sheetOpen: boolean; searchOpen: boolean; tab: string },
+  state: { sheetOpen: boolean; searchOpen: boolean; tab: string; deckOpen?: boolean; splitOpen?: boolean },
 ): WorkspaceEscape | null {
   if (!claimsEscape(event) || state.sheetOpen) return null;
   if (state.searchOpen) return "close-search";
-  return state.tab === "chat" ? null : "return-to-chat";
+  if (state.deckOpen) return "close-deck";
+  if (state.tab !== "chat") return "return-to-chat";
+  return state.splitOpen ? "close-split" : null;
 }
