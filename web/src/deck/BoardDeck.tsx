@@ -296,9 +296,10 @@ export function BoardDeck(props: BoardDeckProps) {
       style={{ overflowY: engaged ? "auto" : "hidden", overflowX: "hidden" }}
       onScroll={onScroll}
     >
-      <div className="sticky top-0 overflow-hidden" style={{ height: viewport.height }}>
+      {/* The lanes scroll with the content; each lane's pose takes the scroll back out while it reads. */}
+      <div className="relative" style={{ height: boardDeckScrollHeight(count, stride, viewport.height) }}>
         <motion.div aria-hidden className="absolute inset-0 bg-surface-canvas" style={{ opacity: mode === "dock" ? progress : 1 }} />
-        <motion.div className="absolute inset-0" style={{ x: camera.x, y: camera.y, scale: camera.scale, transformOrigin: "0 0" }}>
+        <motion.div className="absolute inset-x-0 top-0" style={{ height: viewport.height, x: camera.x, y: camera.y, scale: camera.scale, transformOrigin: "0 0" }}>
           {boards.map((board, index) => {
             const record = records.get(board.id) ?? null;
             const active = board.id === openBoardId;
@@ -343,7 +344,6 @@ export function BoardDeck(props: BoardDeckProps) {
           })}
         </motion.div>
       </div>
-      <div aria-hidden style={{ height: Math.max(0, boardDeckScrollHeight(count, stride, viewport.height) - viewport.height) }} />
     </div>
   );
 }
