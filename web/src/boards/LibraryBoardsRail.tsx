@@ -88,7 +88,8 @@ export function LibraryBoardsRail(props: LibraryBoardsRailProps) {
       aria-label="Library boards"
       aria-hidden={away || undefined}
       inert={away}
-      className="fixed overflow-y-auto overflow-x-hidden rounded-surface bg-transparent [overflow-anchor:none] [scrollbar-width:none]"
+      // Only the rows and the button take the pointer: the list's handle stands over the rail's edge.
+      className="pointer-events-none fixed overflow-y-auto overflow-x-hidden rounded-surface bg-transparent [overflow-anchor:none] [scrollbar-width:none] *:*:pointer-events-auto"
       style={{
         left: panel.left,
         top: panelInset + headerPad,
