@@ -2,7 +2,7 @@
 // labels. It keeps only view state (selection, focus, drag, open pickers); every change of data
 // goes out through its callbacks.
 import { AnimatePresence, useMotionValue, type PanInfo } from "motion/react";
-import { useCallback, useRef, useState } from "react";
+import { useRef, useState } from "react";
 import { ItemCard } from "../cards/ItemCard";
 import type { BoardItem } from "../records/boardItem";
 import { defaultBoardChrome, type BoardChrome } from "../records/workspace";
@@ -60,14 +60,11 @@ export function BoardCanvas(props: BoardCanvasProps) {
     selectedIds,
   });
 
-  const changeChrome = useCallback(
-    (patch: Partial<BoardChrome>) => {
-      const next = { ...chrome, ...patch };
-      if (props.chrome) props.onChromeChange?.(next);
-      else setOwnChrome(next);
-    },
-    [chrome, props],
-  );
+  const changeChrome = (patch: Partial<BoardChrome>) => {
+    const next = { ...chrome, ...patch };
+    if (props.chrome) props.onChromeChange?.(next);
+    else setOwnChrome(next);
+  };
 
   const setSelect = (on: boolean) => {
     setSelectMode(on);

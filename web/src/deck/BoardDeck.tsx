@@ -90,6 +90,9 @@ export function BoardDeck(props: BoardDeckProps) {
   const snapping = useRef<AnimationPlaybackControls | null>(null);
   const settleTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const [drag, setDrag] = useState<{ boardId: string; target: number } | null>(null);
+  // The window listeners read the latest callbacks without being added again on every render.
+  const latest = useRef(props);
+  latest.current = props;
   const dockEnabled = mode === "dock" && railWorld !== null;
   const camera = useDockCamera({ world: railWorld, viewport, progress, scrollerY, peekScroll, dockCollapse, enabled: dockEnabled });
 
@@ -120,9 +123,9 @@ export function BoardDeck(props: BoardDeckProps) {
   }, [cameraY, openIndex, laneStride, progress]);
 
   useEffect(() => {
-    const dying = props.dyingBoardId ?? props.arrivingBoardId;
-    if (dying) {
-      const index = railOrder.indexOf(dying);
+    const changing = props.dyingBoardId ?? props.arrivingBoardId;
+    if (changing) {
+      const index = railOrder.indexOf(changing);
       railChangeOrigin.set(index < 0 ? null : index);
     }
   }, [props.dyingBoardId, props.arrivingBoardId, railOrder, railChangeOrigin]);
@@ -209,7 +212,7 @@ export function BoardDeck(props: BoardDeckProps) {
       if (!current.dragging) {
         const decision = dragDecision(dx, dy);
         if (decision === "wait") return;
-        if (decision === "abandon" || !props.onReorderBoard) return end();
+        if (decision === "abandon" || !latest.current.onReorderBoard) return end();
         current.dragging = true;
       }
       const scale = Math.max(0.001, camera.scale.get());
@@ -225,13 +228,13 @@ export function BoardDeck(props: BoardDeckProps) {
       if (!current || event.pointerId !== current.pointerId) return;
       end();
       if (!current.dragging) {
-        if (releaseOpens(event.clientX - current.x, event.clientY - current.y)) props.onOpenBoard(current.boardId);
+        if (releaseOpens(event.clientX - current.x, event.clientY - current.y)) latest.current.onOpenBoard(current.boardId);
         return;
       }
       setDrag(null);
       if (current.target !== current.startSlot) {
         railChangeOrigin.set(current.target);
-        props.onReorderBoard?.(current.boardId, current.target);
+        latest.current.onReorderBoard?.(current.boardId, current.target);
         dragY.set(dragY.get() - (current.target - current.startSlot) * stride);
       }
       settleDrag();
@@ -251,7 +254,7 @@ export function BoardDeck(props: BoardDeckProps) {
       window.removeEventListener("pointerup", onUp);
       window.removeEventListener("pointercancel", onCancel);
     };
-  }, [camera.scale, count, drag, dragY, pressedLaneId, props, railChangeOrigin, settleDrag, stride]);
+  }, [camera.scale, count, drag, dragY, pressedLaneId, railChangeOrigin, settleDrag, stride]);
 
   useEffect(() => {
     // Capture: the deck's keys act before the workspace's, and mark the key handled.
@@ -259,13 +262,14 @@ export function BoardDeck(props: BoardDeckProps) {
       if (!engaged || event.defaultPrevented || event.metaKey || event.ctrlKey) return;
       const action = deckKeyAction(event.key, event.altKey, scrollerY.get(), stride, count);
       if (action.kind === "none") return;
-      if (action.kind === "delete" && !props.onDeleteBoard) return;
+      const { onDeleteBoard, onOpenBoard, onReorderBoard } = latest.current;
+      if (action.kind === "delete" && !onDeleteBoard) return;
       event.preventDefault();
       if (action.kind === "snap") snapTo(action.slot);
-      else if (action.kind === "open") props.onOpenBoard(railOrder[action.slot]);
-      else if (action.kind === "delete") props.onDeleteBoard?.(railOrder[action.slot]);
+      else if (action.kind === "open") onOpenBoard(railOrder[action.slot]);
+      else if (action.kind === "delete") onDeleteBoard?.(railOrder[action.slot]);
       else {
-        props.onReorderBoard?.(railOrder[action.from], action.to);
+        onReorderBoard?.(railOrder[action.from], action.to);
         snapTo(action.to);
       }
     };
@@ -273,7 +277,7 @@ export function BoardDeck(props: BoardDeckProps) {
     const onEscape = (event: KeyboardEvent) => {
       if (event.key !== "Escape" || event.defaultPrevented || openBoardId === null) return;
       event.preventDefault();
-      props.onCloseBoard();
+      latest.current.onCloseBoard();
     };
     window.addEventListener("keydown", onNavigate, true);
     window.addEventListener("keydown", onEscape);
@@ -281,7 +285,7 @@ export function BoardDeck(props: BoardDeckProps) {
       window.removeEventListener("keydown", onNavigate, true);
       window.removeEventListener("keydown", onEscape);
     };
-  }, [engaged, scrollerY, stride, count, props, railOrder, snapTo, openBoardId]);
+  }, [engaged, scrollerY, stride, count, railOrder, snapTo, openBoardId]);
 
   const railRegime = mode === "column" || engaged;
   const lifeOf = (id: string): LaneLife => (id === props.dyingBoardId ? "leaving" : id === props.arrivingBoardId ? "arriving" : "present");
