@@ -258,8 +258,10 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
         (labels) => labels.some((label) => label.includes("Hello there")),
         "the saved reply among the media browser's entries",
       );
-      // The library has no boards yet: Escape, or the list's handle, brings back the chat.
+      // The library shows its default board with the seed widgets; Escape, or the list's handle,
+      // brings back the chat.
       await openFullLibrary(window);
+      await waitUntil(() => window.count(workspaceView.libraryWidgets), (count) => count === 14, "the seed widgets on the library's board");
       await window.pressButton(workspaceView.buttons.showList);
       await waitUntil(() => window.count(workspaceView.hiddenHeader), (count) => count === 0, "the header back after the list's handle");
       await window.pressButton(workspaceView.buttons.library);

@@ -13,6 +13,8 @@ export const workspaceView = {
   searchNavigator: "#conversation-search-navigator",
   /** The media browser's card that leads to the library. */
   openLibrary: '[role="option"][aria-label="Open the full library"]',
+  /** The widgets on the board the library page shows. */
+  libraryWidgets: '[data-library-plane] [data-item-id^="widget-"]',
   /** The conversation's title while the header has stepped aside. */
   hiddenHeader: '[aria-hidden="true"] > [data-conversation-title]',
   /** Every message of the open conversation, in the order shown. */

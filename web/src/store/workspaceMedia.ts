@@ -38,6 +38,24 @@ function comesFrom(media: MediaReference, resource: LibraryResource): boolean {
   return media.origin === "library" && media.name === resource.name && media.kind === resource.kind;
 }
 
+/** The media object of a library resource, under the resource's own id. */
+export function libraryResourceMedia(resource: LibraryResource): MediaReference {
+  return {
+    id: resource.id,
+    resourceId: resource.id,
+    type: resource.type,
+    url: resource.url,
+    previewUrl: resource.previewUrl,
+    intrinsicWidth: resource.intrinsicWidth,
+    intrinsicHeight: resource.intrinsicHeight,
+    name: resource.name,
+    detail: resource.detail,
+    origin: "library",
+    kind: resource.kind,
+    format: resource.format,
+  };
+}
+
 /** Each resource under an id that moves on to a new generation once the conversation delivered it. */
 export function offeredLibraryMedia(
   resources: readonly LibraryResource[],
@@ -48,22 +66,7 @@ export function offeredLibraryMedia(
     const generations = delivered.filter((media) => comesFrom(media, resource)).map((media) => media.generation ?? 0);
     const generation = generations.length === 0 ? 0 : Math.max(...generations) + 1;
     const base = `library-${resource.id}-${workspaceId}`;
-    return {
-      id: generation === 0 ? base : `${base}-g${generation}`,
-      resourceId: resource.id,
-      generation,
-      type: resource.type,
-      url: resource.url,
-      previewUrl: resource.previewUrl,
-      intrinsicWidth: resource.intrinsicWidth,
-      intrinsicHeight: resource.intrinsicHeight,
-      name: resource.name,
-      detail: resource.detail,
-      origin: "library",
-      kind: resource.kind,
-      format: resource.format,
-      rung: 1,
-    };
+    return { ...libraryResourceMedia(resource), id: generation === 0 ? base : `${base}-g${generation}`, generation, rung: 1 };
   });
 }
 

@@ -2,11 +2,10 @@
 // button. The focus moves in when it opens, Tab stays inside, and the focus goes back to where
 // it was when the sheet closes. Escape closes it unless a field inside claimed the key first.
 import { X } from "lucide-react";
-import { useEffect, useRef, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
+import { useEffect, useRef, type ReactNode } from "react";
+import { keepTabInside } from "./focusTrap";
 import type { Rect } from "./geometry";
 import { surfaceRadius } from "./geometry";
-
-const focusable = 'a[href], button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
 
 export function SheetFrame({ rect, title, onClose, children }: { rect: Rect; title: string; onClose: () => void; children?: ReactNode }) {
   const frame = useRef<HTMLDivElement>(null);
@@ -29,28 +28,13 @@ export function SheetFrame({ rect, title, onClose, children }: { rect: Rect; tit
     };
   }, []);
 
-  const keepTabInside = (event: ReactKeyboardEvent<HTMLDivElement>) => {
-    if (event.key !== "Tab" || !frame.current) return;
-    const stops = [...frame.current.querySelectorAll<HTMLElement>(focusable)];
-    const first = stops[0];
-    const last = stops[stops.length - 1];
-    if (!first || !last) return;
-    if (event.shiftKey && document.activeElement === first) {
-      event.preventDefault();
-      last.focus();
-    } else if (!event.shiftKey && document.activeElement === last) {
-      event.preventDefault();
-      first.focus();
-    }
-  };
-
   return (
     <div
       ref={frame}
       role="dialog"
       aria-modal="true"
       aria-label={title}
-      onKeyDown={keepTabInside}
+      onKeyDown={(event) => keepTabInside(frame.current, event)}
       className="fixed flex flex-col overflow-hidden bg-surface-paper text-ink-primary shadow-floating"
       style={{ left: rect.x, top: rect.y, width: rect.width, height: rect.height, borderRadius: surfaceRadius, zIndex: 9600 }}
     >

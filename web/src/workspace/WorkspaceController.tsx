@@ -25,6 +25,7 @@ import { ComposerGroup, ConversationCanvas, ConversationScroller, restingSurface
 import { createFileDrop } from "./fileDrop";
 import type { LaneCardCallbacks } from "./LaneCards";
 import { useMeasureEpoch } from "./measureEpoch";
+import { LibrarySurface } from "./LibrarySurface";
 import { focusItemCard } from "./pageHost";
 import { readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
 import { useComposerPortal } from "./useComposerPortal";
@@ -337,6 +338,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             reducedMotion={reducedMotion}
           />
       </ConversationScroller>
+      <LibrarySurface controller={controller} panel={panel} layout={layout} reducedMotion={reducedMotion} />
     </WorkspaceFrame>
   );
 }

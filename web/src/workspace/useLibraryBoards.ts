@@ -1,0 +1,75 @@
+// The library boards bound to the session: the board shown, what it and every board show, the
+// edits its views ask for, and the life of boards (create, delete, undo).
+import { useEffect, useMemo, useRef, useState } from "react";
+import { collectWorkspaceMedia, resolveBoardEntry } from "../boards/boardEntries";
+import { listBoards } from "../boards/boardList";
+import { useExternalStore } from "../lib/externalStore";
+import type { BoardChrome } from "../records/workspace";
+import { systemTimers } from "../turns/ports";
+import { createBoardLifecycle } from "./boardLifecycle";
+import { boardChromeOf, boardDisplayName, libraryBoardEntries, libraryBoardOf, shownBoardItems, withBoardChrome, withItemPatch, withItemsMoved, withWorkspaceName } from "./libraryBoards";
+import type { WorkspaceControllerView } from "./workspaceControllerView";
+
+type LibraryController = Pick<
+  WorkspaceControllerView,
+  "session" | "items" | "workspaces" | "activeBoardId" | "setActiveBoardId" | "shownConversations" | "setNavTab" | "setActiveWorkspaceId"
+>;
+
+export function useLibraryBoards(controller: LibraryController, reducedMotion: boolean) {
+  const { session, items, workspaces, activeBoardId, shownConversations } = controller;
+  const fresh = useRef({ controller, reducedMotion });
+  fresh.current = { controller, reducedMotion };
+  const [lifecycle] = useState(() =>
+    createBoardLifecycle({
+      port: {
+        read: () => ({ ...session.getState(), activeBoardId: fresh.current.controller.activeBoardId }),
+        write: ({ activeBoardId: nextActive, ...change }) => {
+          if (change.items || change.workspaces) session.update(change);
+          if (nextActive !== undefined) fresh.current.controller.setActiveBoardId(nextActive);
+        },
+      },
+      timers: systemTimers,
+      now: () => Date.now(),
+      reducedMotion: () => fresh.current.reducedMotion,
+    }),
+  );
+  useEffect(() => () => lifecycle.dispose(), [lifecycle]);
+  const life = useExternalStore(lifecycle);
+
+  const board = libraryBoardOf(workspaces, activeBoardId);
+  const boards = useMemo(() => listBoards(workspaces), [workspaces]);
+  const shownItems = useMemo(() => (board ? shownBoardItems(items, boards, board.id, shownConversations) : []), [items, boards, board, shownConversations]);
+  const entries = useMemo(() => libraryBoardEntries(items, workspaces, shownConversations), [items, workspaces, shownConversations]);
+  const rawBoards = useMemo(() => boards.map((entry) => ({ id: entry.id, name: entry.name ?? "" })), [boards]);
+
+  const ops = useMemo(
+    () => ({
+      setItemContent: (id: string, content: string) => session.setItems((list) => withItemPatch(list, id, { content })),
+      setItemStatus: (id: string, status: string) => session.setItems((list) => withItemPatch(list, id, { status })),
+      moveItems: (ids: string[], workspaceId: string) => session.setItems((list) => withItemsMoved(list, ids, workspaceId)),
+      setBoardChrome: (boardId: string, chrome: BoardChrome) => session.update((state) => ({ workspaces: withBoardChrome(state.workspaces, boardId, chrome) })),
+      renameBoard: (boardId: string, name: string) => session.update((state) => ({ workspaces: withWorkspaceName(state.workspaces, boardId, name) })),
+      /** A conversation's picture opens its conversation; documents and cards do nothing here. */
+      openBoardEntry: (entryId: string) => {
+        const { items: all } = session.getState();
+        const entry = resolveBoardEntry(entryId, collectWorkspaceMedia(fresh.current.controller.shownConversations, all));
+        if (entry.kind !== "media") return;
+        fresh.current.controller.setNavTab("chat");
+        fresh.current.controller.setActiveWorkspaceId(entry.workspaceId);
+      },
+      createBoard: () => lifecycle.createBoard(),
+      deleteBoard: (boardId: string) => lifecycle.deleteBoard(boardId),
+      undoDelete: () => lifecycle.undo(),
+    }),
+    [session, lifecycle],
+  );
+
+  return {
+    board: board ? { id: board.id, name: boardDisplayName(board), chrome: boardChromeOf(board) } : null,
+    shownItems,
+    entries,
+    boards: rawBoards,
+    life,
+    ...ops,
+  };
+}
