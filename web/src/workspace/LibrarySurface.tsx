@@ -10,8 +10,15 @@ import type { WorkspaceLayout } from "./readingPanel";
 import { useLibraryBoards } from "./useLibraryBoards";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
 
-export function LibrarySurface({ controller, panel, layout, reducedMotion }: { controller: WorkspaceControllerView; panel: Rect; layout: WorkspaceLayout; reducedMotion: boolean }) {
-  const library = useLibraryBoards(controller, reducedMotion);
+export function LibrarySurface(props: {
+  controller: WorkspaceControllerView;
+  panel: Rect;
+  layout: WorkspaceLayout;
+  reducedMotion: boolean;
+  openConversation(workspaceId: string): void;
+}) {
+  const { controller, panel, layout, reducedMotion } = props;
+  const library = useLibraryBoards(controller, reducedMotion, props.openConversation);
   // No board deck yet: the rail never opens into one.
   const deckProgress = useMotionValue(0);
   if (controller.navTab !== "library") return null;

@@ -3,8 +3,8 @@
 // layer over layer: the frame with the storage banner (WorkspaceOverlays), the scroller and its
 // canvas of lanes (ConversationSurface), the chrome over them (WorkspaceChrome), the sheets and
 // the bottom shade (WorkspaceOverlays), the deck's split-view layers (DeckSurface) and the
-// composer group (ConversationSurface). It draws nothing itself. The surfaces still to come get
-// modules of their own beside these: the library boards in LibrarySurface, the spatial focus
+// composer group (ConversationSurface), and the library page (LibrarySurface). It draws nothing
+// itself. The surfaces still to come get modules of their own beside these: the spatial focus
 // with the media strip in FocusSurface.
 import { useMotionValue } from "motion/react";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from "react";
@@ -338,7 +338,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             reducedMotion={reducedMotion}
           />
       </ConversationScroller>
-      <LibrarySurface controller={controller} panel={panel} layout={layout} reducedMotion={reducedMotion} />
+      <LibrarySurface controller={controller} panel={panel} layout={layout} reducedMotion={reducedMotion} openConversation={moves.switchQuietly} />
     </WorkspaceFrame>
   );
 }

@@ -12,13 +12,14 @@ import type { WorkspaceControllerView } from "./workspaceControllerView";
 
 type LibraryController = Pick<
   WorkspaceControllerView,
-  "session" | "items" | "workspaces" | "activeBoardId" | "setActiveBoardId" | "shownConversations" | "setNavTab" | "setActiveWorkspaceId"
+  "session" | "items" | "workspaces" | "activeBoardId" | "setActiveBoardId" | "shownConversations" | "setNavTab"
 >;
 
-export function useLibraryBoards(controller: LibraryController, reducedMotion: boolean) {
+/** `openConversation` makes a conversation current without an animated switch. */
+export function useLibraryBoards(controller: LibraryController, reducedMotion: boolean, openConversation: (workspaceId: string) => void) {
   const { session, items, workspaces, activeBoardId, shownConversations } = controller;
-  const fresh = useRef({ controller, reducedMotion });
-  fresh.current = { controller, reducedMotion };
+  const fresh = useRef({ controller, reducedMotion, openConversation });
+  fresh.current = { controller, reducedMotion, openConversation };
   const [lifecycle] = useState(() =>
     createBoardLifecycle({
       port: {
@@ -55,7 +56,7 @@ export function useLibraryBoards(controller: LibraryController, reducedMotion: b
         const entry = resolveBoardEntry(entryId, collectWorkspaceMedia(fresh.current.controller.shownConversations, all));
         if (entry.kind !== "media") return;
         fresh.current.controller.setNavTab("chat");
-        fresh.current.controller.setActiveWorkspaceId(entry.workspaceId);
+        fresh.current.openConversation(entry.workspaceId);
       },
       createBoard: () => lifecycle.createBoard(),
       deleteBoard: (boardId: string) => lifecycle.deleteBoard(boardId),
