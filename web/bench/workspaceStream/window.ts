@@ -18,6 +18,7 @@ import { waitUntil, workspaceView } from "../../e2e/window/workspaceView";
 import { longReply } from "../markdown/longReply";
 import { frameFigures, frameStats, type FrameStats } from "./frameFigures";
 import { replyFinished } from "./replyFinished";
+import { perFrame, threadTimes, timesBetween, type ThreadTimes } from "./threadTimes";
 
 const shellTests = fileURLToPath(new URL("../../../build/shell/tests/", import.meta.url));
 const shellBinary = path.join(shellTests, "veyra-one-for-tests");
@@ -31,7 +32,7 @@ const deltaIntervalMs = 1;
 const providerTokens = 2_000;
 const providerIntervalMs = 30;
 
-type Frames = { intervals: number[]; seconds: number };
+type Frames = { intervals: number[]; seconds: number; threads?: ThreadTimes };
 
 const recordFramesScript = `window.streamFrames = { intervals: [], started: performance.now() };
   let last = 0;
@@ -70,15 +71,18 @@ async function windowFrames(scenario: string, scratch: string): Promise<Frames> 
     await waitUntil(() => shell.findElements(By.css(workspaceView.ready())), (found) => found.length > 0, "the workspace");
     await shell.executeAsyncScript(settledScript);
     await shell.executeScript(recordFramesScript);
+    const threadsBefore = threadTimes(driver.process.pid ?? 0);
     await shell.findElement(By.css(workspaceView.composer)).sendKeys(`scenario:${scenario}`, Key.ENTER);
     const limit = Date.now() + 600_000;
     while (!(await shell.executeScript<boolean>(replyDoneScript, workspaceView.messages))) {
       if (Date.now() > limit) throw new Error("the reply did not finish within ten minutes");
       await new Promise((resolve) => setTimeout(resolve, 500));
     }
-    return await shell.executeScript<Frames>(
+    const threads = timesBetween(threadsBefore, threadTimes(driver.process.pid ?? 0));
+    const frames = await shell.executeScript<Frames>(
       "const frames = window.streamFrames; return { intervals: frames.intervals, seconds: (performance.now() - frames.started) / 1000 };",
     );
+    return { ...frames, threads };
   } finally {
     // A window that went away must not hide the fault that ended the run.
     await session?.quit().catch(() => undefined);
@@ -86,16 +90,36 @@ async function windowFrames(scenario: string, scratch: string): Promise<Frames> 
   }
 }
 
+// The bare window's threads are read from half a second after its web process appeared, past its
+// start-up, until the last reading before it closed.
 async function bareFrames(textFile: string, intervalMs: number, home: string): Promise<Frames> {
-  const { stdout } = await promisify(execFile)(benchBinary, ["bare-stream", textFile, String(intervalMs)], {
+  const running = promisify(execFile)(benchBinary, ["bare-stream", textFile, String(intervalMs)], {
     env: { ...process.env, XDG_DATA_HOME: path.join(home, "data"), XDG_CACHE_HOME: path.join(home, "cache") },
     maxBuffer: 16 * 1024 * 1024,
   });
-  return JSON.parse(stdout.trim().split("\n").at(-1) ?? "") as Frames;
+  const root = running.child.pid ?? 0;
+  let appeared: number | null = null;
+  let first: ThreadTimes | null = null;
+  let latest: ThreadTimes = new Map();
+  const reading = setInterval(() => {
+    const now = threadTimes(root);
+    if (now.size === 0) return;
+    appeared ??= Date.now();
+    if (first === null && Date.now() - appeared >= 500) first = now;
+    latest = now;
+  }, 100);
+  try {
+    const { stdout } = await running;
+    const frames = JSON.parse(stdout.trim().split("\n").at(-1) ?? "") as Frames;
+    return { ...frames, threads: first ? timesBetween(first, latest) : undefined };
+  } finally {
+    clearInterval(reading);
+  }
 }
 
 function report(label: string, frames: Frames): void {
   console.log(`  ${label}: ${frames.intervals.length} frames in ${frames.seconds.toFixed(1)} s; ${frameFigures(frames.intervals)}`);
+  if (frames.threads) console.log(`    its web process: ${perFrame(frames.threads, frames.intervals.length)}`);
 }
 
 type Goal = (desktop: FrameStats, bare: FrameStats) => { text: string; met: boolean };
