@@ -84,6 +84,8 @@ describe("the conversation deck in chromium", () => {
     const { page, faults } = await open();
     await openDeckByKeyboard(page);
     await expect.poll(() => slotName(page)).toBe("New conversation, 2 of 3");
+    // The list has faded out behind the deck: it takes neither the pointer nor the keyboard.
+    expect(await page.$eval("aside[aria-label='Conversations']", (list) => (list as HTMLElement).inert)).toBe(true);
     await page.keyboard.press("ArrowUp");
     await expect.poll(() => slotName(page)).toBe("Incognito, 1 of 3");
     await page.keyboard.press("ArrowDown");

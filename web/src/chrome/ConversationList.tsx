@@ -21,6 +21,8 @@ export type ConversationListProps = {
   hidden: boolean;
   offscreen?: boolean;
   bodyHidden?: boolean;
+  /** Faded out behind the open deck: it must not take the pointer or the keyboard meanwhile. */
+  behindDeck?: boolean;
   zIndex?: number;
   /** Deck progress, 0 closed to 1 open. */
   progress: MotionValue<number>;
@@ -41,14 +43,14 @@ const dockRadius = 26;
 const rowLeft = 10;
 
 function ConversationListView(props: ConversationListProps) {
-  const { conversations, panel, card, headerPad, bottomPad, hidden, offscreen = false, bodyHidden = false, zIndex = zLayers.conversationList, progress, header, scrollerRef, onScroll } = props;
+  const { conversations, panel, card, headerPad, bottomPad, hidden, offscreen = false, bodyHidden = false, behindDeck = false, zIndex = zLayers.conversationList, progress, header, scrollerRef, onScroll } = props;
   const reducedMotion = usePrefersReducedMotion();
   const opacity = useTransform(progress, deckRevealOpacity);
   return (
     <motion.aside
       ref={scrollerRef}
       aria-label="Conversations"
-      inert={offscreen}
+      inert={offscreen || behindDeck}
       className="fixed overflow-y-auto bg-transparent [scrollbar-width:none] [&::-webkit-scrollbar]:hidden"
       style={{
         left: panel.left,

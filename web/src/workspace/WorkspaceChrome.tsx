@@ -256,6 +256,7 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
           hidden={controller.listTucked}
           offscreen={mediaMenuOpen}
           bodyHidden={controller.navTab === "library"}
+          behindDeck={deckOpen}
           progress={props.deckProgress}
           scrollY={listScrollY}
           fold={listFold}
