@@ -9,6 +9,7 @@ import type { ComposerRailBinding } from "../cards/turn/ConversationComposerCard
 import { ConversationSearchNavigator } from "../chrome/ConversationSearchNavigator";
 import { ConversationComposer } from "../composer/ConversationComposer";
 import type { LayoutEntry } from "../layout/layoutWorkspace";
+import type { ZoomTransform } from "../layout/boardLayout";
 import { ConversationMediaPlane, type MediaPlaneHandle } from "../media/ConversationMediaPlane";
 import type { MediaReference } from "../records/mediaReference";
 import { composerItem } from "../turns/userTurn";
@@ -16,6 +17,7 @@ import type { ComposerSurface, InteractionOwnership } from "../ui/interactionOwn
 import { zLayers } from "../ui/zLayers";
 import { ComposerCard, type ComposerLift } from "./ComposerCard";
 import type { ComposerFrame } from "./composerFrame";
+import { restingLaneOverlay, type LaneOverlay } from "./cardOverlay";
 import { ConversationLane } from "./ConversationLane";
 import type { FileDrop } from "./fileDrop";
 import type { LaneCardCallbacks } from "./LaneCards";
@@ -30,9 +32,10 @@ const noEntries: LayoutEntry[] = [];
 const noMarks: ReadonlyMap<string, SearchMatchState> = new Map();
 // The search shows no media placements yet, so none can be chosen.
 const noSearchMediaChoice = () => undefined;
+const zoomSpring = { type: "spring", stiffness: 260, damping: 30, mass: 0.8 } as const;
 
 /** Surfaces not built yet, at rest: the workspace reads them from here until they are. */
-export const restingSurfaces = { focusOpen: false, comparisonOpen: false, stripOpen: false, deck: "closed", switching: false, splitActive: false } as const;
+export const restingSurfaces = { deck: "closed", switching: false, splitActive: false } as const;
 
 type Mention = { query: string | null; itemId: string | null };
 
@@ -40,7 +43,10 @@ export function ConversationScroller(props: {
   scrollerRef: Ref<HTMLDivElement>;
   ownership: InteractionOwnership;
   scrollLocked: boolean;
+  /** The media strip takes touch drags itself. */
+  stripActive: boolean;
   fileDrop: FileDrop;
+  onBackgroundClick(): void;
   children: ReactNode;
 }) {
   const { fileDrop } = props;
@@ -56,7 +62,14 @@ export function ConversationScroller(props: {
       data-conversation-scene-owner={props.ownership.owner}
       data-conversation-scene-phase={props.ownership.phase}
       className="conversation-scroll absolute inset-0"
-      style={{ background: "var(--color-surface-canvas)", overflowX: "hidden", overflowY: props.scrollLocked ? "hidden" : "auto", WebkitOverflowScrolling: "touch" }}
+      style={{
+        background: "var(--color-surface-canvas)",
+        overflowX: "hidden",
+        overflowY: props.scrollLocked ? "hidden" : "auto",
+        WebkitOverflowScrolling: "touch",
+        touchAction: props.stripActive ? "none" : undefined,
+      }}
+      onClick={props.onBackgroundClick}
       onDragEnter={onDrag((event) => fileDrop.enter([...event.dataTransfer.items].map((entry) => entry.type)))}
       onDragOver={onDrag(() => undefined)}
       onDragLeave={onDrag(() => fileDrop.leave())}
@@ -81,9 +94,14 @@ export function ConversationCanvas(props: {
   laneHost: Ref<HTMLDivElement>;
   cardCallbacks: LaneCardCallbacks;
   searchMarks: ReadonlyMap<string, SearchMatchState>;
+  /** The overlays as the active lane's cards see them. */
+  overlay: LaneOverlay;
+  stripActive: boolean;
+  /** The canvas zooms onto a focused card; the focus finishes closing when the zoom back ends. */
+  zoom: { transform: ZoomTransform | undefined; onComplete(): void };
   reducedMotion: boolean;
 }) {
-  const { controller, lanes, ownership, overlayHold } = props;
+  const { controller, lanes, ownership, overlayHold, zoom } = props;
   const { laneView } = lanes;
   const activeId = controller.activeWorkspaceId;
   const H = controller.viewport.height;
@@ -93,6 +111,15 @@ export function ConversationCanvas(props: {
     // every lane off the browser's fast compositing paths while a reply streamed.
     <div className="relative" style={{ zIndex: controller.turns.flight.isFlying() ? zLayers.sendPromotion : undefined }}>
       <motion.div ref={lanes.tailed.container} className="relative" style={{ height: lanes.tailed.height }}>
+        <motion.div
+          data-conversation-zoom=""
+          className="absolute inset-0"
+          style={{ transformOrigin: "0 0" }}
+          initial={false}
+          animate={zoom.transform ? { x: zoom.transform.x, y: zoom.transform.y, scale: zoom.transform.scale } : { x: 0, y: 0, scale: 1 }}
+          transition={props.reducedMotion ? { duration: 0 } : zoomSpring}
+          onAnimationComplete={zoom.onComplete}
+        >
         <div data-conversation-items="" className="absolute inset-0 overflow-y-clip">
           <ConversationHopContext.Provider value={props.hopping}>
             {controller.shownConversations.map((conversation, index) => {
@@ -116,7 +143,7 @@ export function ConversationCanvas(props: {
                   peekReveal={controller.peekReveal}
                   dockCollapse={controller.dockCollapse}
                   composerHost={active ? props.laneHost : undefined}
-                  composerInteractive={active && !restingSurfaces.switching && !restingSurfaces.stripOpen}
+                  composerInteractive={active && !restingSurfaces.switching && !props.stripActive}
                   viewportHeight={H}
                   slide={lanes.laneSlide}
                   entries={lanes.lanes.get(conversation.id) ?? noEntries}
@@ -130,12 +157,14 @@ export function ConversationCanvas(props: {
                   documentVisible={typeof document === "undefined" || document.visibilityState !== "hidden"}
                   callbacks={props.cardCallbacks}
                   searchMarks={active ? props.searchMarks : noMarks}
+                  overlay={active ? props.overlay : restingLaneOverlay}
                   tail={lanes.streamedTail}
                 />
               );
             })}
           </ConversationHopContext.Provider>
         </div>
+        </motion.div>
       </motion.div>
     </div>
   );

@@ -22,6 +22,7 @@ import { composerDropDistance, useComposerLift } from "./ComposerCard";
 import { composerFrame, type ComposerFrame } from "./composerFrame";
 import { composerWidth } from "./composerReserve";
 import { ComposerGroup, ConversationCanvas, ConversationScroller, restingSurfaces } from "./ConversationSurface";
+import { FocusSurface } from "./FocusSurface";
 import { createFileDrop } from "./fileDrop";
 import type { LaneCardCallbacks } from "./LaneCards";
 import { useMeasureEpoch } from "./measureEpoch";
@@ -31,6 +32,8 @@ import { useComposerPortal } from "./useComposerPortal";
 import { useConversationLanes } from "./useConversationLanes";
 import { useConversationOperations } from "./useConversationOperations";
 import { useConversationSearch } from "./useConversationSearch";
+import { useFocusOverlays, useFocusStage } from "./useFocusOverlays";
+import type { OverlayBlockers } from "./spatialFocusState";
 import { useScrollerViewport } from "./useScrollerViewport";
 import { useWorkspaceController } from "./useWorkspaceController";
 import { useWorkspaceKeys } from "./useWorkspaceKeys";
@@ -83,6 +86,17 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
 
   const menuState = controller.mediaMenuStateFor(activeId);
   const mediaMenuOpen = menuState.phase !== "closed";
+  const overlayBlockers = useRef<OverlayBlockers | null>(null);
+  const overlays = useFocusOverlays({
+    activeId,
+    reducedMotion,
+    scroller,
+    setScrollValue: (offset) => controller.laneScroll.scrollValue.set(offset),
+    storeFor: controller.storeFor,
+    blockers: () => overlayBlockers.current!,
+    deckOpen: restingSurfaces.deck !== "closed",
+  });
+  const { focus, strip } = overlays;
   const search = useConversationSearch({
     items,
     activeId,
@@ -91,8 +105,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
       sending: sending || flight.mediaPromotions.length > 0,
       importPending,
       switching: restingSurfaces.switching,
-      focusOpen: restingSurfaces.focusOpen,
-      stripOpen: restingSurfaces.stripOpen,
+      focusOpen: focus.state.phase !== "closed",
+      stripOpen: strip.state.phase !== "closed",
       composerSurfaceOpen: composerSurface.kind !== "closed",
     },
     closeMediaMenu: (workspaceId) => controller.setMediaMenuState(workspaceId, browserClosed(controller.mediaMenuStateFor(workspaceId))),
@@ -104,7 +118,15 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   });
   const searchOpen = search.open;
   const sheetOpen = controller.sheet.kind !== "none";
-  const overlayHold = restingSurfaces.focusOpen || restingSurfaces.comparisonOpen;
+  overlayBlockers.current = {
+    sending: sending || flight.mediaPromotions.length > 0,
+    importPending,
+    switching: restingSurfaces.switching,
+    searchActive: search.state.phase !== "closed",
+    mediaMenuOpen,
+    composerSurfaceOpen: composerSurface.kind !== "closed",
+  };
+  const overlayHold = overlays.overlayHold;
 
   // Geometry of the reading panel.
   const toolbar = useToolbarLayouts(viewport);
@@ -116,13 +138,13 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const ownership = resolveInteractionOwnership({
     workspaceTransitioning: restingSurfaces.switching,
     sendPhase: flight.sendPromotion?.phase ?? (flight.mediaPromotions.length > 0 ? "moving" : null),
-    focusPhase: "closed",
+    focusPhase: focus.state.phase,
     mediaImportPending: importPending,
     composerSurface,
     searchPhase: search.state.phase,
     libraryPhase: menuState.phase,
     deckPhase: restingSurfaces.deck,
-    reelPhase: "closed",
+    reelPhase: strip.activity === "none" ? "closed" : strip.state.phase,
   });
 
   const composerShownText = searchOpen ? search.state.query : controller.composerText;
@@ -139,7 +161,9 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     composerWidth,
   }), sameComposerFrame);
 
-  const lanes = useConversationLanes({ controller, initialItems, mentionQuery: mention.query, layout, panelLeft, epoch, scroller, cameraY, reducedMotion });
+  const lanes = useConversationLanes({ controller, initialItems, mentionQuery: mention.query, layout, panelLeft, epoch, scroller, cameraY, reducedMotion,
+    zoomTargetId: focus.zoomTargetId, overlayScrollTop: overlays.overlayScrollTop });
+  const focusStage = useFocusStage(overlays, { activeId, shown: lanes.shown, entries: lanes.entries, viewport, ownership, reducedMotion, scroller });
   const { laneView, maxScroll } = lanes;
 
   // The composer's portal, its lift and the turn operations' view hooks.
@@ -214,8 +238,12 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
       onDoubleClick: (event: MouseEvent<HTMLElement>) => event.stopPropagation(),
       turnActions: turns,
       onSearchResultClick,
+      onCardClick: overlays.actions.onCardClick,
+      openFromCard: overlays.actions.openFromCard,
+      onEvidenceOpen: overlays.actions.openEvidence,
+      onToolDecision: (id, decision) => turns.decideToolRun(id, decision),
     }),
-    [turns, storeFor, openConnectionSettings, onSearchResultClick],
+    [turns, storeFor, openConnectionSettings, onSearchResultClick, overlays.actions],
   );
 
   const jumpToEdge = () => {
@@ -248,7 +276,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     nextSearchResult: () => search.stepSearch(1),
   });
 
-  const scrollLocked = sheetOpen || restingSurfaces.switching;
+  const scrollLocked = sheetOpen || restingSurfaces.switching || overlays.scrollLocked;
+  const stripActive = strip.activity !== "none";
 
   return (
     <WorkspaceFrame
@@ -260,7 +289,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
       onBackup={viewActions.exportBackup}
       reducedMotion={reducedMotion}
     >
-      <ConversationScroller scrollerRef={lanes.attachScroller} ownership={ownership} scrollLocked={scrollLocked} fileDrop={fileDrop}>
+      <ConversationScroller scrollerRef={lanes.attachScroller} ownership={ownership} scrollLocked={scrollLocked} stripActive={stripActive} fileDrop={fileDrop} onBackgroundClick={overlays.actions.backgroundClick}>
           <WorkspaceChrome
             controller={controller}
             layout={layout}
@@ -292,8 +321,12 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             laneHost={laneHost}
             cardCallbacks={cardCallbacks}
             searchMarks={search.marks}
+            overlay={focusStage.lane}
+            stripActive={stripActive}
+            zoom={{ transform: lanes.zoomTransform, onComplete: focus.finishSpatialFocusClose }}
             reducedMotion={reducedMotion}
           />
+          <FocusSurface overlays={overlays} stage={focusStage} reducedMotion={reducedMotion} />
           <WorkspaceOverlays controller={controller} panel={panel} stage={stage} overlayHold={overlayHold} reducedMotion={reducedMotion} />
           <ComposerGroup
             controller={controller}
