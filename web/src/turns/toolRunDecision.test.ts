@@ -51,7 +51,7 @@ describe("deciding a tool run from its card", () => {
     const h = turnHarness({ db, items: [turn()] });
     h.ops.decideToolRun("a1", "approve");
     expect(statusOf(h)).toBe("running");
-    expect((h.item("a1")?.approval as ToolApproval).state).toBe("approved");
+    expect((h.item("a1")?.approval as unknown as ToolApproval).state).toBe("approved");
     expect(stored).toHaveBeenCalledWith(expect.objectContaining({ id: "run-1", status: "running" }));
     await settle();
     expect(await db.listAuditEvents({ workspaceId: home })).toEqual([
@@ -71,7 +71,7 @@ describe("deciding a tool run from its card", () => {
     const h = turnHarness({ items: [item] });
     h.ops.decideToolRun("a1", decision);
     vi.advanceTimersByTime(toolRunCompletionMs);
-    expect([statusOf(h), (h.item("a1")?.approval as ToolApproval).state]).toEqual([status, approvalState]);
+    expect([statusOf(h), (h.item("a1")?.approval as unknown as ToolApproval).state]).toEqual([status, approvalState]);
   });
 
   it("does nothing for an item without a tool run and an approval", () => {

@@ -84,7 +84,6 @@ export function ConversationCanvas(props: {
   controller: WorkspaceControllerView;
   lanes: ReturnType<typeof useConversationLanes>;
   ownership: InteractionOwnership;
-  overlayHold: boolean;
   cameraY: MotionValue<number>;
   deckProgress: MotionValue<number>;
   stage: StageFrame | null;
@@ -101,7 +100,7 @@ export function ConversationCanvas(props: {
   zoom: { transform: ZoomTransform | undefined; onComplete(): void };
   reducedMotion: boolean;
 }) {
-  const { controller, lanes, ownership, overlayHold, zoom } = props;
+  const { controller, lanes, ownership, zoom } = props;
   const { laneView } = lanes;
   const activeId = controller.activeWorkspaceId;
   const H = controller.viewport.height;
@@ -133,7 +132,9 @@ export function ConversationCanvas(props: {
                   cameraY={props.cameraY}
                   stride={lanes.stride}
                   active={active}
-                  interactive={active && !ownership.blocksConversationLane && !sheetOpen && !overlayHold}
+                  // A focus or a comparison leaves the lane live: its object takes the keyboard, and each
+                  // card's own overlay state says whether it takes input.
+                  interactive={active && !ownership.blocksConversationLane && !sheetOpen}
                   lifted={ownership.laneLifted}
                   quieted={ownership.laneQuieted}
                   laneHeight={active ? lanes.activeLaneHeight : Math.max(laneMetrics?.laneHeight ?? H, H)}

@@ -163,7 +163,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
 
   const lanes = useConversationLanes({ controller, initialItems, mentionQuery: mention.query, layout, panelLeft, epoch, scroller, cameraY, reducedMotion,
     zoomTargetId: focus.zoomTargetId, overlayScrollTop: overlays.overlayScrollTop });
-  const focusStage = useFocusStage(overlays, { activeId, shown: lanes.shown, entries: lanes.entries, viewport, ownership, reducedMotion, scroller });
+  const focusStage = useFocusStage(overlays, { activeId, shown: lanes.shown, entries: lanes.entries, viewport, panelLeft, ownership, reducedMotion, scroller });
   const { laneView, maxScroll } = lanes;
 
   // The composer's portal, its lift and the turn operations' view hooks.
@@ -298,7 +298,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             summaries={laneView.summaries}
             scrollY={scrollY}
             deckProgress={deckProgress}
-            mediaMenuOpen={mediaMenuOpen}
+            mediaMenuOpen={mediaMenuOpen || stripActive}
             overlayHold={overlayHold}
             deckClosed={restingSurfaces.deck === "closed"}
             reducedMotion={reducedMotion}
@@ -311,7 +311,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             controller={controller}
             lanes={lanes}
             ownership={ownership}
-            overlayHold={overlayHold}
             cameraY={cameraY}
             deckProgress={deckProgress}
             stage={stage}

@@ -11,7 +11,7 @@ const square = { width: 400, height: 400 };
 const message = laidOut("m1", 100);
 const other = laidOut("m2", 300);
 const picture = laidOut("p1", 500, { picture: square });
-const signals: InteractionSignals = { focusPhase: "closed", mediaImportPending: false, composerSurface: closedComposerSurface, searchPhase: "closed", libraryPhase: "closed" };
+const signals: InteractionSignals = { workspaceTransitioning: false, focusPhase: "closed", mediaImportPending: false, composerSurface: closedComposerSurface, searchPhase: "closed", libraryPhase: "closed" };
 const viewport = { width: 1000, height: 800 };
 
 function focused(phase: "opening" | "open" | "closing" | "failed"): LaneOverlay {
@@ -112,7 +112,7 @@ describe("a card under the media strip", () => {
 
 describe("a card during an evidence comparison", () => {
   it("stands in its column when compared, and steps back out of reach otherwise", () => {
-    const overlay: LaneOverlay = { ...restingLaneOverlay, comparison: { ids: ["m2", "m1"], viewport, scrollTop: 200 } };
+    const overlay: LaneOverlay = { ...restingLaneOverlay, comparison: { ids: ["m2", "m1"], viewport, panelLeft: 0, scrollTop: 200 } };
     expect(cardOverlayOf(message, overlay, false)).toMatchObject({ interactionDisabled: false, motion: { comparison: { y: 296, zIndex: 6101 } } });
     expect(cardOverlayOf(picture, overlay, false)).toMatchObject({ interactionDisabled: true, motion: { comparison: { opacity: 0.035, scale: 0.96 } } });
   });

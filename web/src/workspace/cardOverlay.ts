@@ -15,7 +15,7 @@ export interface LaneOverlay {
   focus: SpatialFocusState;
   reel: { geometry: StripGeometry; drive: ReelDrive; engaged: boolean; currentSubjectId: string | null } | null;
   /** The compared ids still shown, in order. */
-  comparison: { ids: readonly string[]; viewport: Viewport; scrollTop: number } | null;
+  comparison: { ids: readonly string[]; viewport: Viewport; panelLeft: number; scrollTop: number } | null;
   selection: ReadonlySet<string>;
   reducedMotion: boolean;
 }
@@ -74,7 +74,7 @@ export function cardOverlayOf(entry: LayoutEntry, overlay: LaneOverlay, isSearch
   if (comparison && comparison.ids.length > 0) {
     const k = comparison.ids.indexOf(entry.id);
     comparedAway = k < 0;
-    motion.comparison = comparedAway ? comparedAwayPose : comparedPose(k, comparison.ids.length, comparison.viewport, comparison.scrollTop);
+    motion.comparison = comparedAway ? comparedAwayPose : comparedPose(k, comparison.ids.length, comparison.viewport, comparison.panelLeft, comparison.scrollTop);
   }
   const owner = overlay.ownership.owner;
   const heldByOverlay =

@@ -18,10 +18,11 @@ describe("which selected evidence may be compared", () => {
 
 describe("where compared cards stand", () => {
   it.each([
-    ["a wide view", { width: 1400, height: 900 }, 0, 2, { x: 132, width: 420, height: 742 }],
-    ["a wide view, the second of two", { width: 1400, height: 900 }, 1, 2, { x: 132 + 434, width: 420 }],
-    ["a narrow view, narrower columns from a smaller margin", { width: 700, height: 400 }, 0, 2, { x: 100, width: (568 - 14) / 2, height: 260 }],
-  ])("in %s", (_name, viewport, k, n, pose) => {
-    expect(comparedPose(k, n, viewport, 300)).toMatchObject({ ...pose, y: 396, zIndex: 6100 + k, opacity: 1, scale: 1, rotate: 0 });
+    ["a wide view", { width: 1400, height: 900 }, 0, 0, 2, { x: 132, width: 420, height: 742 }],
+    ["a wide view, the second of two", { width: 1400, height: 900 }, 0, 1, 2, { x: 132 + 434, width: 420 }],
+    ["a narrow view, narrower columns from a smaller margin", { width: 700, height: 400 }, 0, 0, 2, { x: 100, width: (568 - 14) / 2, height: 260 }],
+    ["a panel right of the conversation list, measured from its edge", { width: 1400, height: 900 }, 232, 0, 3, { x: 232 + 132, width: (1168 - 108 - 56 - 28) / 3 }],
+  ])("in %s", (_name, viewport, panelLeft, k, n, pose) => {
+    expect(comparedPose(k, n, viewport, panelLeft, 300)).toMatchObject({ ...pose, y: 396, zIndex: 6100 + k, opacity: 1, scale: 1, rotate: 0 });
   });
 });

@@ -26,13 +26,16 @@ export function comparableIds(shown: readonly BoardItem[], activeId: string, sel
 /** Cards left out of a comparison step back, nearly gone. */
 export const comparedAwayPose: CardPose = { opacity: 0.035, scale: 0.96 };
 
-/** Where the k-th of n compared cards stands: side by side across the top of the view. */
-export function comparedPose(k: number, n: number, viewport: Viewport, scrollTop: number): CardPose {
-  const W = viewport.width;
+/**
+ * Where the k-th of n compared cards stands: side by side across the top of the reading panel,
+ * which begins right of the conversation list in the dock layout (the list would hide the first).
+ */
+export function comparedPose(k: number, n: number, viewport: Viewport, panelLeft: number, scrollTop: number): CardPose {
+  const W = Math.max(1, viewport.width - panelLeft);
   const margin = W >= 768 ? 108 : 76;
   const column = Math.min(420, (Math.max(320, W - margin - 56) - 14 * (n - 1)) / n);
   return {
-    x: margin + 24 + k * (column + 14),
+    x: panelLeft + margin + 24 + k * (column + 14),
     y: scrollTop + 96,
     width: column,
     height: Math.max(260, viewport.height - 158),

@@ -13,7 +13,7 @@ import { useFocusOverlays, useFocusStage } from "./useFocusOverlays";
 const square = { width: 400, height: 400 };
 const entries = [laidOut("m1", 100), laidOut("p1", 300, { picture: square }), laidOut("m2", 500), laidOut("p2", 700, { picture: square })];
 const free: OverlayBlockers = { sending: false, importPending: false, switching: false, searchActive: false, mediaMenuOpen: false, composerSurfaceOpen: false };
-const rest = resolveInteractionOwnership({ focusPhase: "closed", mediaImportPending: false, composerSurface: closedComposerSurface, searchPhase: "closed", libraryPhase: "closed" });
+const rest = resolveInteractionOwnership({ workspaceTransitioning: false, focusPhase: "closed", mediaImportPending: false, composerSurface: closedComposerSurface, searchPhase: "closed", libraryPhase: "closed" });
 
 interface Props {
   entries: LayoutEntry[];
@@ -45,6 +45,7 @@ function mount(overrides: Partial<Props> = {}) {
         shown: props.entries,
         entries: props.entries,
         viewport: { width: 1000, height: 800 },
+        panelLeft: 0,
         ownership: rest,
         reducedMotion: props.reducedMotion,
         scroller: { current: scroller },

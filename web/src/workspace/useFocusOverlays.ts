@@ -184,7 +184,16 @@ export interface FocusStage {
 /** The overlays over the shown items and the layout: what the cards see, and the watches on them. */
 export function useFocusStage(
   overlays: FocusOverlays,
-  options: { activeId: string; shown: readonly BoardItem[]; entries: readonly LayoutEntry[]; viewport: Viewport; ownership: InteractionOwnership; reducedMotion: boolean; scroller: RefObject<HTMLElement | null> },
+  options: {
+    activeId: string;
+    shown: readonly BoardItem[];
+    entries: readonly LayoutEntry[];
+    viewport: Viewport;
+    panelLeft: number;
+    ownership: InteractionOwnership;
+    reducedMotion: boolean;
+    scroller: RefObject<HTMLElement | null>;
+  },
 ): FocusStage {
   const { focus, strip, comparison, selection, actions } = overlays;
   const { activeId, shown, entries, viewport } = options;
@@ -237,11 +246,11 @@ export function useFocusStage(
       ownership: options.ownership,
       focus: focus.state,
       reel,
-      comparison: comparedIds.length > 0 ? { ids: comparedIds, viewport, scrollTop: options.scroller.current?.scrollTop ?? 0 } : null,
+      comparison: comparedIds.length > 0 ? { ids: comparedIds, viewport, panelLeft: options.panelLeft, scrollTop: options.scroller.current?.scrollTop ?? 0 } : null,
       selection,
       reducedMotion: options.reducedMotion,
     }),
-    [options.ownership, focus.state, reel, comparedIds, viewport, selection, options.reducedMotion, options.scroller],
+    [options.ownership, focus.state, reel, comparedIds, viewport, options.panelLeft, selection, options.reducedMotion, options.scroller],
   );
   return { lane, geometry, comparable, compared };
 }
