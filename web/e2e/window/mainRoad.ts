@@ -276,6 +276,15 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       expect((await upstreamMessages(service)).at(-1)?.content).toContain(`[image attachment: ${picture.name}]`);
     });
 
+    it("opens the sent picture's media strip from the keyboard and closes it on Escape", async () => {
+      await window.pressEnterOn(workspaceView.sentPicture);
+      await waitUntil(() => window.count(workspaceView.mediaStrip), (count) => count === 1, "the media strip's navigation");
+      expect(await window.count(workspaceView.sceneAtRest)).toBe(0);
+      await window.press("Escape");
+      await waitUntil(() => window.count(workspaceView.mediaStrip), (count) => count === 0, "the media strip to close");
+      await waitUntil(() => window.count(workspaceView.sceneAtRest), (count) => count === 1, "the conversation at rest again");
+    });
+
     it("browses the personas over a veiled stage by keyboard and commits one, and the conversation's model follows", async () => {
       const persona = (name: string, model: string) => `button[aria-label=${JSON.stringify(workspaceView.buttons.persona(name, model))}]`;
       const open = async (name: string, model: string) => {

@@ -2,10 +2,10 @@
 // the life of the page (useWorkspaceController) and wires them to the surfaces that draw them,
 // layer over layer: the frame with the storage banner (WorkspaceOverlays), the scroller and its
 // canvas of lanes (ConversationSurface), the chrome over them (WorkspaceChrome), the sheets and
-// the bottom shade (WorkspaceOverlays) and the composer group (ConversationSurface). It draws
-// nothing itself. The surfaces still to come get modules of their own beside these: the library
-// boards in LibrarySurface, the deck and conversation switching in DeckSurface, the spatial focus
-// with the media strip in FocusSurface.
+// the bottom shade (WorkspaceOverlays) and the composer group (ConversationSurface); the spatial
+// focus, the media strip and the comparison (useFocusOverlays) draw their controls in FocusSurface.
+// It draws nothing itself. The surfaces still to come get modules of their own beside these: the
+// library boards in LibrarySurface, the deck and conversation switching in DeckSurface.
 import { useMotionValue } from "motion/react";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import { shallowEqual, useStableCallbacks, useStableValue } from "../lib/stableValues";
