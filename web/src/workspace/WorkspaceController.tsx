@@ -86,6 +86,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
 
   const menuState = controller.mediaMenuStateFor(activeId);
   const mediaMenuOpen = menuState.phase !== "closed";
+  // What holds the conversation against the search and the overlays alike.
+  const busy = { sending: sending || flight.mediaPromotions.length > 0, importPending, switching: restingSurfaces.switching, composerSurfaceOpen: composerSurface.kind !== "closed" };
   const overlayBlockers = useRef<OverlayBlockers | null>(null);
   const overlays = useFocusOverlays({
     activeId,
@@ -101,14 +103,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     items,
     activeId,
     reducedMotion,
-    blockers: {
-      sending: sending || flight.mediaPromotions.length > 0,
-      importPending,
-      switching: restingSurfaces.switching,
-      focusOpen: focus.state.phase !== "closed",
-      stripOpen: strip.state.phase !== "closed",
-      composerSurfaceOpen: composerSurface.kind !== "closed",
-    },
+    blockers: { ...busy, focusOpen: focus.state.phase !== "closed", stripOpen: strip.state.phase !== "closed" },
     closeMediaMenu: (workspaceId) => controller.setMediaMenuState(workspaceId, browserClosed(controller.mediaMenuStateFor(workspaceId))),
     resetSurfaces: () => {
       setComposerSurface(closedComposerSurface);
@@ -118,14 +113,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   });
   const searchOpen = search.open;
   const sheetOpen = controller.sheet.kind !== "none";
-  overlayBlockers.current = {
-    sending: sending || flight.mediaPromotions.length > 0,
-    importPending,
-    switching: restingSurfaces.switching,
-    searchActive: search.state.phase !== "closed",
-    mediaMenuOpen,
-    composerSurfaceOpen: composerSurface.kind !== "closed",
-  };
+  overlayBlockers.current = { ...busy, searchActive: search.state.phase !== "closed", mediaMenuOpen };
   const overlayHold = overlays.overlayHold;
 
   // Geometry of the reading panel.
