@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { closedComposerSurface, resolveInteractionOwnership, type InteractionSignals } from "../ui/interactionOwnership";
 import { spatialFocusTarget } from "../ui/spatialFocus";
 import { cardMotion } from "./cardMotion";
-import { cardOverlayOf, restingLaneOverlay, type LaneOverlay } from "./cardOverlay";
+import { cardOverlayOf, restingLaneOverlay, type CardOverlayMotion, type LaneOverlay } from "./cardOverlay";
 import { stripGeometry } from "./mediaStripState";
 import { laidOut } from "./testSupport";
 
@@ -13,6 +13,14 @@ const other = laidOut("m2", 300);
 const picture = laidOut("p1", 500, { picture: square });
 const signals: InteractionSignals = { workspaceTransitioning: false, focusPhase: "closed", mediaImportPending: false, composerSurface: closedComposerSurface, searchPhase: "closed", libraryPhase: "closed" };
 const viewport = { width: 1000, height: 800 };
+
+/** The motion of a card already seen, at rest, under the overlay's state. */
+const restingCardWith = (overlay: CardOverlayMotion) =>
+  cardMotion({
+    ...{ pose: { x: 0, y: 0, opacity: 1, scale: 1 }, isNew: false, flying: false, flightOrigin: null, promotedMediumIndex: null },
+    ...{ heldReply: false, arrivingReply: false, emptyReplyShell: false, silentShell: false, mentionPose: null },
+    ...{ composerResting: { x: 0, y: 0, width: 0, height: 0 }, streamingReply: false, reducedMotion: false, overlay },
+  });
 
 function focused(phase: "opening" | "open" | "closing" | "failed"): LaneOverlay {
   return {
@@ -50,22 +58,7 @@ describe("a card under the spatial focus", () => {
     ["active", "active", 0.18],
     ["closing", "closing", 0.24],
   ] as const)("moves the other cards over a short ease-out while it is %s", (_name, focusMotion, duration) => {
-    const motion = cardMotion({
-      pose: { x: 0, y: 0 },
-      isNew: false,
-      flying: false,
-      flightOrigin: null,
-      promotedMediumIndex: null,
-      heldReply: false,
-      arrivingReply: false,
-      emptyReplyShell: false,
-      silentShell: false,
-      mentionPose: null,
-      composerResting: { x: 0, y: 0, width: 0, height: 0 },
-      streamingReply: false,
-      reducedMotion: false,
-      overlay: { cascade: null, comparison: null, focusMotion },
-    });
+    const motion = restingCardWith({ cascade: null, comparison: null, focusMotion });
     expect(motion.transition).toMatchObject({ duration });
   });
 });
@@ -89,22 +82,7 @@ describe("a card under the media strip", () => {
 
   it("caps the card's pose by the fade and times its opacity and scale by the cascade", () => {
     const overlay = cardOverlayOf(message, stripped(true), false).motion;
-    const motion = cardMotion({
-      pose: { x: 0, y: 0, opacity: 1, scale: 1 },
-      isNew: false,
-      flying: false,
-      flightOrigin: null,
-      promotedMediumIndex: null,
-      heldReply: false,
-      arrivingReply: false,
-      emptyReplyShell: false,
-      silentShell: false,
-      mentionPose: null,
-      composerResting: { x: 0, y: 0, width: 0, height: 0 },
-      streamingReply: false,
-      reducedMotion: false,
-      overlay,
-    });
+    const motion = restingCardWith(overlay);
     expect(motion.animate.opacity).toBe(overlay.cascade?.opacity);
     expect(motion.transition.opacity).toMatchObject({ delay: overlay.cascade?.delay, duration: overlay.cascade?.duration });
   });

@@ -14,23 +14,14 @@ import {
   type MediaFocusState,
   type StripBlockers,
 } from "./mediaStripState";
-import { laidOut } from "./testSupport";
+import { freeOverlays, laidOut } from "./testSupport";
 
 const square = { width: 400, height: 400 };
 // Reading order is by y: the second picture sits above the first message.
 const entries = [laidOut("m1", 300), laidOut("p1", 100, { picture: square }), laidOut("m2", 500), laidOut("p2", 700, { picture: square }), laidOut("idle", 50, { isIdle: true })];
 const viewport = { width: 1000, height: 800 };
 const engaged = (subjectId = "p2"): MediaFocusState => ({ phase: "engaged", workspaceId: "chat-a", subjectId, returnState: { scrollTop: 120 } });
-const open: StripBlockers = {
-  sending: false,
-  importPending: false,
-  switching: false,
-  searchActive: false,
-  mediaMenuOpen: false,
-  composerSurfaceOpen: false,
-  deckOpen: false,
-  focusOpen: false,
-};
+const open: StripBlockers = { ...freeOverlays, deckOpen: false, focusOpen: false };
 
 describe("when the media strip may open and counts as active", () => {
   it.each(Object.keys(open) as (keyof StripBlockers)[])("is refused while %s", (blocker) => {

@@ -1,21 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { spatialFocusTarget, type SpatialFocusState } from "../ui/spatialFocus";
 import { failedFocus, focusLostMessage, focusOpening, focusTargetLost, mayFinishClose, openingFocus, zoomTargetOf, type OverlayBlockers } from "./spatialFocusState";
-import { laidOut } from "./testSupport";
+import { freeOverlays, laidOut } from "./testSupport";
 
 const message = laidOut("m1", 100);
 const other = laidOut("m2", 300);
 const target = spatialFocusTarget(message);
 const focus = (phase: Exclude<SpatialFocusState["phase"], "closed">): SpatialFocusState => ({ phase, target, returnState: { scrollTop: 40 } });
-const free: OverlayBlockers & { stripOpen: boolean } = {
-  sending: false,
-  importPending: false,
-  switching: false,
-  searchActive: false,
-  mediaMenuOpen: false,
-  composerSurfaceOpen: false,
-  stripOpen: false,
-};
+const free: OverlayBlockers & { stripOpen: boolean } = { ...freeOverlays, stripOpen: false };
 
 describe("opening a spatial focus", () => {
   it("opens on a message when nothing holds the conversation", () => {

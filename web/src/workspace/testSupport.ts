@@ -4,6 +4,7 @@ import { vi } from "vitest";
 import type { LayoutEntry } from "../layout/layoutWorkspace";
 import type { BoardItem } from "../records/boardItem";
 import type { MediaReference } from "../records/mediaReference";
+import type { OverlayBlockers } from "./spatialFocusState";
 import type { BoardSnapshot } from "../records/boardSnapshot";
 import type { SaveResult } from "../store/localStore";
 import { systemTimers } from "../turns/ports";
@@ -88,3 +89,13 @@ export function laidOut(id: string, y: number, fields: Partial<LayoutEntry> & { 
     ...rest,
   } as LayoutEntry;
 }
+
+/** Nothing holds the conversation against a focus or the media strip. */
+export const freeOverlays: OverlayBlockers = {
+  sending: false,
+  importPending: false,
+  switching: false,
+  searchActive: false,
+  mediaMenuOpen: false,
+  composerSurfaceOpen: false,
+};

@@ -7,12 +7,12 @@ import { MemoryStore } from "../store/memoryStore";
 import { closedComposerSurface, resolveInteractionOwnership } from "../ui/interactionOwnership";
 import { stripLostMessage } from "./mediaStripState";
 import { focusLostMessage, type OverlayBlockers } from "./spatialFocusState";
-import { laidOut } from "./testSupport";
+import { freeOverlays, laidOut } from "./testSupport";
 import { useFocusOverlays, useFocusStage } from "./useFocusOverlays";
 
 const square = { width: 400, height: 400 };
 const entries = [laidOut("m1", 100), laidOut("p1", 300, { picture: square }), laidOut("m2", 500), laidOut("p2", 700, { picture: square })];
-const free: OverlayBlockers = { sending: false, importPending: false, switching: false, searchActive: false, mediaMenuOpen: false, composerSurfaceOpen: false };
+const free: OverlayBlockers = freeOverlays;
 const rest = resolveInteractionOwnership({ workspaceTransitioning: false, focusPhase: "closed", mediaImportPending: false, composerSurface: closedComposerSurface, searchPhase: "closed", libraryPhase: "closed" });
 
 interface Props {
