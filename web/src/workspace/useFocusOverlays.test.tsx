@@ -17,12 +17,15 @@ const rest = resolveInteractionOwnership({ workspaceTransitioning: false, focusP
 
 interface Props {
   entries: LayoutEntry[];
+  ownership?: typeof rest;
   blockers: OverlayBlockers;
   reducedMotion: boolean;
   activeId: string;
 }
 
 let scroller: HTMLDivElement;
+const scrollerRef = { get current() { return scroller; } };
+const viewport = { width: 1000, height: 800 };
 let before: HTMLButtonElement;
 let store: MemoryStore;
 const scrollValues: number[] = [];
@@ -34,7 +37,7 @@ function mount(overrides: Partial<Props> = {}) {
       const overlays = useFocusOverlays({
         activeId: props.activeId,
         reducedMotion: props.reducedMotion,
-        scroller: { current: scroller },
+        scroller: scrollerRef,
         setScrollValue: (offset) => scrollValues.push(offset),
         storeFor: () => store,
         blockers: () => props.blockers,
@@ -44,11 +47,11 @@ function mount(overrides: Partial<Props> = {}) {
         activeId: props.activeId,
         shown: props.entries,
         entries: props.entries,
-        viewport: { width: 1000, height: 800 },
+        viewport,
         panelLeft: 0,
-        ownership: rest,
+        ownership: props.ownership ?? rest,
         reducedMotion: props.reducedMotion,
-        scroller: { current: scroller },
+        scroller: scrollerRef,
       });
       return { ...overlays, stage };
     },
@@ -255,6 +258,13 @@ describe("what holds the conversation", () => {
     act(() => view.result.current.actions.openFromCard(entry("m1")));
     view.rerender({ entries, blockers: free, reducedMotion: false, activeId: "chat-b" });
     expect([view.result.current.focus.state.phase, view.result.current.selection.size, view.result.current.overlayHold]).toEqual(["closed", 0, false]);
+  });
+
+  it("hands the lane the same state while nothing of it changes, so its cards do not draw again", () => {
+    const view = mount();
+    const lane = view.result.current.stage.lane;
+    view.rerender({ entries, blockers: free, reducedMotion: false, activeId: "chat-a", ownership: { ...rest } });
+    expect(view.result.current.stage.lane).toBe(lane);
   });
 
   it.each([

@@ -241,16 +241,18 @@ export function useFocusStage(
         : null,
     [geometry, strip.position, strip.entry, strip.activity, subjectId],
   );
+  // The arbiter answers with a new record every render; the cards re-render only when it changes.
+  const ownership = useStableValue(options.ownership);
   const lane = useMemo<LaneOverlay>(
     () => ({
-      ownership: options.ownership,
+      ownership,
       focus: focus.state,
       reel,
       comparison: comparedIds.length > 0 ? { ids: comparedIds, viewport, panelLeft: options.panelLeft, scrollTop: options.scroller.current?.scrollTop ?? 0 } : null,
       selection,
       reducedMotion: options.reducedMotion,
     }),
-    [options.ownership, focus.state, reel, comparedIds, viewport, options.panelLeft, selection, options.reducedMotion, options.scroller],
+    [ownership, focus.state, reel, comparedIds, viewport, options.panelLeft, selection, options.reducedMotion, options.scroller],
   );
   return { lane, geometry, comparable, compared };
 }
