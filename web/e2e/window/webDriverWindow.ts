@@ -48,7 +48,8 @@ export function webDriverWindow(driver: WebDriver, downloadFolder: string): Work
     waitFor: async (selector) => {
       await driver.wait(until.elementLocated(By.css(selector)), waitLimitMs, `no element matches ${selector}`);
     },
-    count: async (selector) => (await driver.findElements(By.css(selector))).length,
+    // Counted in the page: the driver's own find fails as stale when a match leaves while it runs.
+    count: (selector) => driver.executeScript<number>("return document.querySelectorAll(arguments[0]).length;", selector),
     text: async (selector) => (await driver.findElement(By.css(selector)).getAttribute("textContent")) ?? "",
     // A card that leaves while it is read (a reply giving way to a fault) is read again with the rest.
     messages: () =>
