@@ -92,7 +92,8 @@ function LaneCardView(props: LaneCardProps) {
     [reach],
   );
 
-  const { turnActions, onSearchResultClick, onCardClick, openFromCard, onClick: _onClick, onDoubleClick: _onDoubleClick, ...callbacks } = props.callbacks;
+  // The card's own click and double-click below replace the bare ones among the callbacks.
+  const { turnActions, onSearchResultClick, onCardClick, openFromCard, ...callbacks } = props.callbacks;
   const bound = useMemo(() => boundTurnCallbacks(laid, turnActions), [laid, turnActions]);
   const searchMatchState = props.searchMarks.get(laid.id);
   const opening = useMemo(() => {
