@@ -291,6 +291,19 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       expect((await upstreamMessages(service)).at(-1)?.content).toContain(`[image attachment: ${picture.name}]`);
     });
 
+    it("opens the sent picture's media strip from the keyboard and closes it on Escape", async () => {
+      // The strip opens only over a conversation at rest: the picture's flight in has landed.
+      await waitUntil(() => window.count(workspaceView.sceneAtRest), (count) => count === 1, "the conversation at rest");
+      await window.pressEnterOn(workspaceView.sentPicture);
+      await waitUntil(() => window.count(workspaceView.mediaStrip), (count) => count === 1, "the media strip's navigation");
+      expect(await window.count(workspaceView.sceneAtRest)).toBe(0);
+      await window.press("Escape");
+      await waitUntil(() => window.count(workspaceView.mediaStrip), (count) => count === 0, "the media strip to close");
+      await waitUntil(() => window.count(workspaceView.sceneAtRest), (count) => count === 1, "the conversation at rest again");
+      // The messages that stepped back behind the strip are there to read again.
+      await waitUntil(() => window.messages(), (shown) => shown.length > 0 && shown.every((message) => message.text !== ""), "every message readable again");
+    });
+
     it("browses the personas over a veiled stage by keyboard and commits one, and the conversation's model follows", async () => {
       const persona = (name: string, model: string) => `button[aria-label=${JSON.stringify(workspaceView.buttons.persona(name, model))}]`;
       const open = async (name: string, model: string) => {
@@ -335,6 +348,8 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
     });
 
     it("shows the whole conversation after closing and reopening, and sends the earlier turns with the next message", async () => {
+      // The window was just opened: its replies fade in, and show no text to a WebDriver client until they have.
+      await waitUntil(() => window.messages(), (shown) => shown.every((message) => message.text !== ""), "every message readable before closing");
       const before = await waitUntilStored(window);
       await windows().close();
       window = await windows().open();

@@ -19,6 +19,11 @@ export const workspaceView = {
   hiddenHeader: '[aria-hidden="true"] > [data-conversation-title]',
   /** Every message of the open conversation, in the order shown. */
   messages: "[data-item-id][data-lifecycle]",
+  /** A picture sent in the open conversation, and the media strip's navigation over it. */
+  sentPicture: '[data-item-id*="::media::"]',
+  mediaStrip: 'nav[aria-label="Media focus navigation"]',
+  /** The conversation's scene while no overlay owns it. */
+  sceneAtRest: '[data-conversation-scene-owner="rest"]',
   /** The conversation list's entry for the open conversation. */
   currentConversation: 'aside[aria-label="Conversations"] [aria-current="true"]',
   /** Where files dragged from the desktop are let go: the conversation's scroller. */

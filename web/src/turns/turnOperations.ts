@@ -15,6 +15,7 @@ import { createTurnContext, threadTipFor, type TurnState } from "./turnContext";
 import type { TurnEnvironment } from "./turnEnvironment";
 import { createTurnEdits, type TurnEdits } from "./turnEdits";
 import { createTurnRetry, type TurnRetry } from "./turnRetry";
+import { createToolRunDecisions, type ToolRunDecisions } from "./toolRunDecision";
 
 export interface TurnOperations
   extends Pick<InquiryDecisions, "decideTurnInquiry" | "onInquiryDecide">,
@@ -30,6 +31,8 @@ export interface TurnOperations
   stopReply(): void;
   /** "Try again" and "Not saved" on a turn's card. */
   retryTurn: TurnRetry["retryTurn"];
+  /** Approve or cancel a tool run from its card. */
+  decideToolRun: ToolRunDecisions["decideToolRun"];
   /** The running reply of the current conversation. */
   runningReply(): RunningReply | null;
   /** A send promotion exists or media promotions fly. */
@@ -53,6 +56,7 @@ export function createTurnOperations(env: TurnEnvironment): TurnOperations {
   const edits = createTurnEdits(context, { ...recovery, ...replies });
   queue = createSendQueue(context, { ...inquiries, ...replies });
   const { retryTurn } = createTurnRetry(context, replies);
+  const toolRuns = createToolRunDecisions(context);
   const { sendMessage, drain } = queue;
   const { state, flight } = context;
   return {
@@ -66,10 +70,14 @@ export function createTurnOperations(env: TurnEnvironment): TurnOperations {
     flight,
     sendMessage,
     retryTurn,
+    decideToolRun: toolRuns.decideToolRun,
     drainSendQueue: drain,
     conversationSending: () => flight.isFlying(),
     threadTipFor: (workspaceId) => threadTipFor(context, workspaceId),
     storeInquiryState: inquiries.storeInquiryState,
-    dispose: () => flight.dispose(),
+    dispose: () => {
+      flight.dispose();
+      toolRuns.dispose();
+    },
   };
 }

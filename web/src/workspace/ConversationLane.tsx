@@ -117,6 +117,7 @@ function ConversationLaneView(props: ConversationLaneProps) {
           documentVisible={props.documentVisible}
           callbacks={props.callbacks}
           searchMarks={props.searchMarks}
+          overlay={props.overlay}
           tail={props.tail}
         />
       </motion.div>

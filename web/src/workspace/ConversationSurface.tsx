@@ -9,6 +9,7 @@ import type { ComposerRailBinding } from "../cards/turn/ConversationComposerCard
 import { ConversationSearchNavigator } from "../chrome/ConversationSearchNavigator";
 import { ConversationComposer } from "../composer/ConversationComposer";
 import type { LayoutEntry } from "../layout/layoutWorkspace";
+import type { ZoomTransform } from "../layout/boardLayout";
 import { ConversationMediaPlane, type MediaPlaneHandle } from "../media/ConversationMediaPlane";
 import type { MediaReference } from "../records/mediaReference";
 import { composerItem } from "../turns/userTurn";
@@ -17,6 +18,7 @@ import type { CanvasWorld } from "../ui/geometry";
 import { zLayers } from "../ui/zLayers";
 import { ComposerCard, type ComposerLift } from "./ComposerCard";
 import type { ComposerFrame } from "./composerFrame";
+import { restingLaneOverlay, type LaneOverlay } from "./cardOverlay";
 import { ConversationLane } from "./ConversationLane";
 import { DeckCamera, foldedComposer, type CanvasDeck } from "./DeckCamera";
 import type { FileDrop } from "./fileDrop";
@@ -32,9 +34,8 @@ const noEntries: LayoutEntry[] = [];
 const noMarks: ReadonlyMap<string, SearchMatchState> = new Map();
 // The search shows no media placements yet, so none can be chosen.
 const noSearchMediaChoice = () => undefined;
+const zoomSpring = { type: "spring", stiffness: 260, damping: 30, mass: 0.8 } as const;
 
-/** Surfaces not built yet, at rest: the workspace reads them from here until they are. */
-export const restingSurfaces = { focusOpen: false, comparisonOpen: false, stripOpen: false } as const;
 
 type Mention = { query: string | null; itemId: string | null };
 
@@ -42,6 +43,8 @@ export function ConversationScroller(props: {
   scrollerRef: Ref<HTMLDivElement>;
   ownership: InteractionOwnership;
   scrollLocked: boolean;
+  /** The media strip takes touch drags itself. */
+  stripActive: boolean;
   fileDrop: FileDrop;
   onBackgroundClick(): void;
   children: ReactNode;
@@ -59,7 +62,13 @@ export function ConversationScroller(props: {
       data-conversation-scene-owner={props.ownership.owner}
       data-conversation-scene-phase={props.ownership.phase}
       className="conversation-scroll absolute inset-0"
-      style={{ background: "var(--color-surface-canvas)", overflowX: "hidden", overflowY: props.scrollLocked ? "hidden" : "auto", WebkitOverflowScrolling: "touch" }}
+      style={{
+        background: "var(--color-surface-canvas)",
+        overflowX: "hidden",
+        overflowY: props.scrollLocked ? "hidden" : "auto",
+        WebkitOverflowScrolling: "touch",
+        touchAction: props.stripActive ? "none" : undefined,
+      }}
       onDragEnter={onDrag((event) => fileDrop.enter([...event.dataTransfer.items].map((entry) => entry.type)))}
       onDragOver={onDrag(() => undefined)}
       onDragLeave={onDrag(() => fileDrop.leave())}
@@ -78,7 +87,6 @@ export function ConversationCanvas(props: {
   controller: WorkspaceControllerView;
   lanes: ReturnType<typeof useConversationLanes>;
   ownership: InteractionOwnership;
-  overlayHold: boolean;
   cameraY: MotionValue<number>;
   deckProgress: MotionValue<number>;
   stage: StageFrame | null;
@@ -90,9 +98,14 @@ export function ConversationCanvas(props: {
   searchMarks: ReadonlyMap<string, SearchMatchState>;
   deck: CanvasDeck;
   world: CanvasWorld | null;
+  /** The overlays as the active lane's cards see them. */
+  overlay: LaneOverlay;
+  stripActive: boolean;
+  /** The canvas zooms onto a focused card; the focus finishes closing when the zoom back ends. */
+  zoom: { transform: ZoomTransform | undefined; onComplete(): void };
   reducedMotion: boolean;
 }) {
-  const { controller, lanes, ownership, overlayHold, deck, world } = props;
+  const { controller, lanes, ownership, deck, world, zoom } = props;
   const { laneView } = lanes;
   const activeId = controller.activeWorkspaceId;
   const { viewport } = controller;
@@ -103,6 +116,15 @@ export function ConversationCanvas(props: {
     // every lane off the browser's fast compositing paths while a reply streamed.
     <div className="relative" style={{ zIndex: controller.turns.flight.isFlying() ? zLayers.sendPromotion : undefined }}>
       <motion.div ref={lanes.tailed.container} className="relative" style={{ height: lanes.tailed.height }}>
+        <motion.div
+          data-conversation-zoom=""
+          className="absolute inset-0"
+          style={{ transformOrigin: "0 0" }}
+          initial={false}
+          animate={zoom.transform ? { x: zoom.transform.x, y: zoom.transform.y, scale: zoom.transform.scale } : { x: 0, y: 0, scale: 1 }}
+          transition={props.reducedMotion ? { duration: 0 } : zoomSpring}
+          onAnimationComplete={zoom.onComplete}
+        >
         <div data-conversation-items="" className="absolute inset-0 overflow-y-clip">
           <DeckCamera
             deck={deck}
@@ -132,7 +154,9 @@ export function ConversationCanvas(props: {
                   isDragged={deck.draggedId === conversation.id}
                   deckPress={press}
                   composerPreview={foldedComposer(deck, viewport, active ? controller.composerText : (controller.drafts.draftTexts.get(conversation.id) ?? ""))}
-                  interactive={active && !ownership.blocksConversationLane && !sheetOpen && !overlayHold}
+                  // A focus or a comparison leaves the lane live: its object takes the keyboard, and each
+                  // card's own overlay state says whether it takes input.
+                  interactive={active && !ownership.blocksConversationLane && !sheetOpen}
                   lifted={ownership.laneLifted}
                   quieted={ownership.laneQuieted}
                   laneHeight={active ? lanes.activeLaneHeight : Math.max(laneMetrics?.laneHeight ?? H, H)}
@@ -142,7 +166,7 @@ export function ConversationCanvas(props: {
                   peekReveal={controller.peekReveal}
                   dockCollapse={controller.dockCollapse}
                   composerHost={active ? props.laneHost : undefined}
-                  composerInteractive={active && !deck.switching && !restingSurfaces.stripOpen}
+                  composerInteractive={active && !deck.switching && !props.stripActive}
                   viewportHeight={H}
                   slide={lanes.laneSlide}
                   entries={lanes.lanes.get(conversation.id) ?? noEntries}
@@ -156,6 +180,7 @@ export function ConversationCanvas(props: {
                   documentVisible={typeof document === "undefined" || document.visibilityState !== "hidden"}
                   callbacks={props.cardCallbacks}
                   searchMarks={active ? props.searchMarks : noMarks}
+                  overlay={active ? props.overlay : restingLaneOverlay}
                   tail={lanes.streamedTail}
                 />
               );
@@ -164,6 +189,7 @@ export function ConversationCanvas(props: {
           )}
           </DeckCamera>
         </div>
+        </motion.div>
       </motion.div>
     </div>
   );

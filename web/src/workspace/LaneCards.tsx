@@ -2,7 +2,7 @@
 // where it goes and how it leaves. Cards are memoised; the callbacks handed down are stable. A
 // streaming reply's card draws the text streamed so far by itself, without a render of the lane.
 import { AnimatePresence } from "motion/react";
-import { memo, useLayoutEffect, useMemo, useRef } from "react";
+import { memo, useLayoutEffect, useMemo, useRef, type MouseEvent } from "react";
 import { ItemCard } from "../cards/ItemCard";
 import { isStreamingItem, useStreamedReply } from "../cards/turn/streamedReply";
 import type { ItemCardProps, SearchMatchState } from "../cards/itemCardProps";
@@ -15,6 +15,7 @@ import type { MediaPromotion, SendPromotion } from "../turns/sendFlight";
 import type { EntryOrigin } from "../turns/turnEnvironment";
 import { boundTurnCallbacks, type TurnCardActions } from "./cardBindings";
 import { cardMotion, isArrivingReply, isOwnMessage, mentionPoseAbove } from "./cardMotion";
+import { cardOverlayOf, type LaneOverlay } from "./cardOverlay";
 import type { ComposerFrame } from "./composerFrame";
 import type { StageFrame } from "./readingPanel";
 import type { SeenItemIds } from "./shownItems";
@@ -32,12 +33,16 @@ export interface LaneFlight {
 
 export type LaneCardCallbacks = Pick<
   ItemCardProps,
-  "onRetryMessage" | "onOpenConnectionSettings" | "onMentionChange" | "onSaveToLibrary" | "onClick" | "onDoubleClick"
+  "onRetryMessage" | "onOpenConnectionSettings" | "onMentionChange" | "onSaveToLibrary" | "onEvidenceOpen" | "onToolDecision" | "onClick" | "onDoubleClick"
 > & {
   /** Bound to each card by what it shows of its turn. */
   turnActions: TurnCardActions;
   /** A click on a search result's card: the search goes to it. */
   onSearchResultClick(itemId: string): void;
+  /** Any other click on a card: it closes a focus or changes the selection. */
+  onCardClick(item: LayoutEntry, event: MouseEvent<HTMLElement>): void;
+  /** A double-click or double tap: the media strip on a medium, else the spatial focus. */
+  openFromCard(item: LayoutEntry): void;
 };
 
 export interface LaneCardsProps {
@@ -54,6 +59,8 @@ export interface LaneCardsProps {
   callbacks: LaneCardCallbacks;
   /** The in-chat search's mark of each result's card. */
   searchMarks: ReadonlyMap<string, SearchMatchState>;
+  /** The focus, strip, comparison and selection as this lane's cards see them. */
+  overlay: LaneOverlay;
   tail: StreamedTail;
 }
 
@@ -85,19 +92,23 @@ function LaneCardView(props: LaneCardProps) {
     [reach],
   );
 
-  const { turnActions, onSearchResultClick, onClick, ...callbacks } = props.callbacks;
+  // The card's own click and double-click below replace the bare ones among the callbacks.
+  const { turnActions, onSearchResultClick, onCardClick, openFromCard, ...callbacks } = props.callbacks;
   const bound = useMemo(() => boundTurnCallbacks(laid, turnActions), [laid, turnActions]);
   const searchMatchState = props.searchMarks.get(laid.id);
-  const click = useMemo<ItemCardProps["onClick"]>(
-    () =>
-      searchMatchState
-        ? (event) => {
-            event.stopPropagation();
-            onSearchResultClick(laid.id);
-          }
-        : onClick,
-    [searchMatchState, onSearchResultClick, onClick, laid.id],
-  );
+  const opening = useMemo(() => {
+    const click: ItemCardProps["onClick"] = (event) => {
+      event.stopPropagation();
+      if (searchMatchState) onSearchResultClick(laid.id);
+      else onCardClick(laid, event);
+    };
+    const doubleClick: ItemCardProps["onDoubleClick"] = (event) => {
+      event.stopPropagation();
+      openFromCard(laid);
+    };
+    return { click, doubleClick, open: () => openFromCard(laid) };
+  }, [searchMatchState, onSearchResultClick, onCardClick, openFromCard, laid]);
+  const overlay = cardOverlayOf(laid, props.overlay, searchMatchState !== undefined);
   const promotion = flight.mediaPromotions.find((medium) => medium.nativeItemId === entry.id) ?? null;
   const flying = flight.sendPromotion?.id === entry.id || promotion !== null;
   const origin = flight.entryOrigins.get(entry.id);
@@ -117,6 +128,7 @@ function LaneCardView(props: LaneCardProps) {
     composerResting: composer.entry,
     streamingReply: entry.generation?.status === "streaming",
     reducedMotion,
+    overlay: overlay.motion,
   });
   return (
     <ItemCard
@@ -129,7 +141,7 @@ function LaneCardView(props: LaneCardProps) {
       isIdle={entry.isIdle === true}
       sendFlight={drawnFlight}
       suppressAttachmentVisual={flying}
-      interactionDisabled={flying}
+      interactionDisabled={flying || overlay.interactionDisabled}
       viewerMode="orrin"
       initial={motion.initial}
       animate={motion.animate}
@@ -137,7 +149,10 @@ function LaneCardView(props: LaneCardProps) {
       heightFollow={motion.heightFollow}
       exit={motion.exit}
       {...callbacks}
-      onClick={click}
+      {...overlay.props}
+      onClick={opening.click}
+      onDoubleClick={opening.doubleClick}
+      onSpatialOpen={opening.open}
       {...bound}
     />
   );

@@ -2,10 +2,10 @@
 // the life of the page (useWorkspaceController) and wires them to the surfaces that draw them,
 // layer over layer: the frame with the storage banner (WorkspaceOverlays), the scroller and its
 // canvas of lanes (ConversationSurface), the chrome over them (WorkspaceChrome), the sheets and
-// the bottom shade (WorkspaceOverlays), the deck's split-view layers (DeckSurface) and the
-// composer group (ConversationSurface), and the library page (LibrarySurface). It draws nothing
-// itself. The surfaces still to come get modules of their own beside these: the spatial focus
-// with the media strip in FocusSurface.
+// the bottom shade (WorkspaceOverlays), the deck's split-view layers (DeckSurface), the
+// spatial focus, the media strip and the comparison (useFocusOverlays, their controls in
+// FocusSurface), the composer group (ConversationSurface) and the library page (LibrarySurface).
+// It draws nothing itself.
 import { useMotionValue } from "motion/react";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import { shallowEqual, useStableCallbacks, useStableValue } from "../lib/stableValues";
@@ -21,7 +21,8 @@ import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
 import { composerDropDistance, useComposerLift } from "./ComposerCard";
 import { composerFrame, type ComposerFrame } from "./composerFrame";
 import { composerWidth } from "./composerReserve";
-import { ComposerGroup, ConversationCanvas, ConversationScroller, restingSurfaces } from "./ConversationSurface";
+import { ComposerGroup, ConversationCanvas, ConversationScroller } from "./ConversationSurface";
+import { FocusSurface } from "./FocusSurface";
 import { createFileDrop } from "./fileDrop";
 import type { LaneCardCallbacks } from "./LaneCards";
 import { useMeasureEpoch } from "./measureEpoch";
@@ -34,6 +35,8 @@ import { useConversationMoves } from "./useConversationMoves";
 import { DeckSurface } from "./DeckSurface";
 import { useConversationOperations } from "./useConversationOperations";
 import { useConversationSearch } from "./useConversationSearch";
+import { useFocusOverlays, useFocusStage } from "./useFocusOverlays";
+import type { OverlayBlockers } from "./spatialFocusState";
 import { useScrollerViewport } from "./useScrollerViewport";
 import { useWorkspaceController } from "./useWorkspaceController";
 import { useWorkspaceKeys } from "./useWorkspaceKeys";
@@ -71,7 +74,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const scrollY = controller.laneScroll.scrollValue;
   const deckProgress = useMotionValue(0);
   const cameraY = useMotionValue(0);
-  // The switches, the deck and the split view; the focus and comparison add what they clear to the overlays.
+  // The switches, the deck and the split view; a switch also clears the focus, the strip and the comparison.
   const movesOf = useConversationMoves({
     controller,
     scroller,
@@ -80,7 +83,10 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     reducedMotion,
     operations: () => conversations.operations,
     endSearch: (id) => search.endSearch(id),
-    clearConversationOverlays: () => setMention(noMention),
+    clearConversationOverlays: () => {
+      setMention(noMention);
+      overlays.actions.clearForSwitch();
+    },
   });
   const { moves, deck } = movesOf;
   const switching = moves.switching;
@@ -99,18 +105,24 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
 
   const menuState = controller.mediaMenuStateFor(activeId);
   const mediaMenuOpen = menuState.phase !== "closed";
+  // What holds the conversation against the search and the overlays alike.
+  const busy = { sending: sending || flight.mediaPromotions.length > 0, importPending, switching, composerSurfaceOpen: composerSurface.kind !== "closed" };
+  const overlayBlockers = useRef<OverlayBlockers | null>(null);
+  const overlays = useFocusOverlays({
+    activeId,
+    reducedMotion,
+    scroller,
+    setScrollValue: (offset) => controller.laneScroll.scrollValue.set(offset),
+    storeFor: controller.storeFor,
+    blockers: () => overlayBlockers.current!,
+    deckOpen: deck.deck.kind !== "closed",
+  });
+  const { focus, strip } = overlays;
   const search = useConversationSearch({
     items,
     activeId,
     reducedMotion,
-    blockers: {
-      sending: sending || flight.mediaPromotions.length > 0,
-      importPending,
-      switching,
-      focusOpen: restingSurfaces.focusOpen,
-      stripOpen: restingSurfaces.stripOpen,
-      composerSurfaceOpen: composerSurface.kind !== "closed",
-    },
+    blockers: { ...busy, focusOpen: focus.state.phase !== "closed", stripOpen: strip.state.phase !== "closed" },
     closeMediaMenu: (workspaceId) => controller.setMediaMenuState(workspaceId, browserClosed(controller.mediaMenuStateFor(workspaceId))),
     resetSurfaces: () => {
       setComposerSurface(closedComposerSurface);
@@ -120,7 +132,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   });
   const searchOpen = search.open;
   const sheetOpen = controller.sheet.kind !== "none";
-  const overlayHold = restingSurfaces.focusOpen || restingSurfaces.comparisonOpen;
+  overlayBlockers.current = { ...busy, searchActive: search.state.phase !== "closed", mediaMenuOpen };
+  const overlayHold = overlays.overlayHold;
 
   // Geometry of the reading panel.
   const toolbar = useToolbarLayouts(viewport);
@@ -132,13 +145,13 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const ownership = resolveInteractionOwnership({
     workspaceTransitioning: switching,
     sendPhase: flight.sendPromotion?.phase ?? (flight.mediaPromotions.length > 0 ? "moving" : null),
-    focusPhase: "closed",
+    focusPhase: focus.state.phase,
     mediaImportPending: importPending,
     composerSurface,
     searchPhase: search.state.phase,
     libraryPhase: menuState.phase,
     deckPhase: deck.deck.kind,
-    reelPhase: "closed",
+    reelPhase: strip.activity === "none" ? "closed" : strip.state.phase,
   });
 
   const composerShownText = searchOpen ? search.state.query : controller.composerText;
@@ -155,7 +168,9 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     composerWidth,
   }), sameComposerFrame);
 
-  const lanes = useConversationLanes({ controller, initialItems, mentionQuery: mention.query, layout, panelLeft, epoch, scroller, deck: deck.inputs, reducedMotion });
+  const lanes = useConversationLanes({ controller, initialItems, mentionQuery: mention.query, layout, panelLeft, epoch, scroller, deck: deck.inputs, reducedMotion,
+    zoomTargetId: focus.zoomTargetId, overlayScrollTop: overlays.overlayScrollTop });
+  const focusStage = useFocusStage(overlays, { activeId, shown: lanes.shown, entries: lanes.entries, viewport, panelLeft, ownership, reducedMotion, scroller });
   const { laneView, maxScroll } = lanes;
   movesOf.see({ laneView, entries: lanes.lanes, ownership, layout });
 
@@ -231,8 +246,12 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
       onDoubleClick: (event: MouseEvent<HTMLElement>) => event.stopPropagation(),
       turnActions: turns,
       onSearchResultClick,
+      onCardClick: overlays.actions.onCardClick,
+      openFromCard: overlays.actions.openFromCard,
+      onEvidenceOpen: overlays.actions.openEvidence,
+      onToolDecision: (id, decision) => turns.decideToolRun(id, decision),
     }),
-    [turns, storeFor, openConnectionSettings, onSearchResultClick],
+    [turns, storeFor, openConnectionSettings, onSearchResultClick, overlays.actions],
   );
 
   const jumpToEdge = () => {
@@ -263,9 +282,12 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     requestComposerFocus: focusComposerNextFrame,
     previousSearchResult: () => search.stepSearch(-1),
     nextSearchResult: () => search.stepSearch(1),
+    // A click on the open deck's background closes the deck; otherwise it ends the strip, the focus or the selection.
+    backgroundClick: () => (deck.deck.kind !== "closed" ? deck.onBackgroundClick() : overlays.actions.backgroundClick()),
   });
 
-  const scrollLocked = sheetOpen || switching || deck.deck.kind === "exiting" || deck.draggedId !== null;
+  const scrollLocked = sheetOpen || switching || deck.deck.kind === "exiting" || deck.draggedId !== null || overlays.scrollLocked;
+  const stripActive = strip.activity !== "none";
 
   return (
     <WorkspaceFrame
@@ -277,7 +299,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
       onBackup={viewActions.exportBackup}
       reducedMotion={reducedMotion}
     >
-      <ConversationScroller scrollerRef={lanes.attachScroller} ownership={ownership} scrollLocked={scrollLocked} fileDrop={fileDrop} onBackgroundClick={deck.onBackgroundClick}>
+      <ConversationScroller scrollerRef={lanes.attachScroller} ownership={ownership} scrollLocked={scrollLocked} stripActive={stripActive} fileDrop={fileDrop} onBackgroundClick={viewActions.backgroundClick}>
           <WorkspaceChrome
             controller={controller}
             layout={layout}
@@ -286,7 +308,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             summaries={laneView.summaries}
             scrollY={scrollY}
             deckProgress={deckProgress}
-            mediaMenuOpen={mediaMenuOpen}
+            mediaMenuOpen={mediaMenuOpen || stripActive}
             overlayHold={overlayHold}
             deck={deck}
             switching={switching}
@@ -300,7 +322,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             controller={controller}
             lanes={lanes}
             ownership={ownership}
-            overlayHold={overlayHold}
             cameraY={cameraY}
             deckProgress={deckProgress}
             stage={stage}
@@ -312,9 +333,13 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             searchMarks={search.marks}
             deck={movesOf.canvasFor(layout, laneView.railOrder.length)}
             world={layout.world}
+            overlay={focusStage.lane}
+            stripActive={stripActive}
+            zoom={{ transform: lanes.zoomTransform, onComplete: focus.finishSpatialFocusClose }}
             reducedMotion={reducedMotion}
           />
           <DeckSurface deck={deck} viewport={viewport} conversations={controller.shownConversations} activeId={activeId} railOrder={laneView.railOrder} deckStride={laneView.frame?.stride ?? 0} scrollY={scrollY} reducedMotion={reducedMotion} />
+          <FocusSurface overlays={overlays} stage={focusStage} reducedMotion={reducedMotion} />
           <WorkspaceOverlays controller={controller} panel={panel} stage={stage} overlayHold={overlayHold} deckProgress={deckProgress} reducedMotion={reducedMotion} />
           <ComposerGroup
             controller={controller}

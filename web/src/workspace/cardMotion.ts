@@ -4,8 +4,9 @@
 import type { CardPose } from "../cards/itemCardProps";
 import type { HeightFollow } from "../cards/useFollowedHeight";
 import type { EntryOrigin } from "../turns/turnEnvironment";
+import type { CardOverlayMotion } from "./cardOverlay";
 import { bubbleRadius } from "../ui/bubbleGeometry";
-import { motionDurations, motionEasings, motionSprings, pageStaggerMs, pageTransition, pageTransitionSeconds } from "../ui/motion";
+import { motionDurations, motionEasings, motionSprings, pageStaggerMs, pageTransition, pageTransitionSeconds, smootherstep } from "../ui/motion";
 import { zLayers } from "../ui/zLayers";
 
 type Box = { x: number; y: number; width: number; height: number };
@@ -33,6 +34,8 @@ export interface CardMotionInput {
   /** The card is a reply still streaming in. */
   streamingReply: boolean;
   reducedMotion: boolean;
+  /** What the spatial focus, the media strip and an evidence comparison make of the card. */
+  overlay?: CardOverlayMotion;
 }
 
 export interface CardMotion {
@@ -73,12 +76,23 @@ function animatePose(input: CardMotionInput): CardPose {
   let pose: CardPose = { ...input.pose };
   if (input.flightOrigin) pose = { ...pose, zIndex: zLayers.sendPromotion };
   if (input.heldReply && !input.reducedMotion) pose = { ...pose, y: (pose.y ?? 0) + heldReplyDrop, opacity: 0, scale: 0.985 };
+  const cascade = input.overlay?.cascade;
+  if (cascade) pose = { ...pose, opacity: Math.min(pose.opacity ?? 1, cascade.opacity), scale: Math.min(pose.scale ?? 1, cascade.scale) };
   if (input.silentShell) pose = { ...pose, opacity: 0 };
   if (input.mentionPose) pose = { ...pose, ...input.mentionPose };
+  if (input.overlay?.comparison) pose = { ...pose, ...input.overlay.comparison };
   return pose;
 }
 
+const cascadeEnter = (x: number) => smootherstep(x);
+const cascadeLeave = (x: number) => 1 - smootherstep(1 - x);
+
 function transitionOf(input: CardMotionInput): Record<string, unknown> {
+  const cascade = input.overlay?.cascade;
+  if (cascade) {
+    const channel = { delay: cascade.delay, duration: cascade.duration, ease: cascade.engaged ? cascadeEnter : cascadeLeave };
+    return { ...(input.reducedMotion ? still : restingSpring), opacity: channel, scale: channel };
+  }
   const delay = input.emptyReplyShell ? emptyShellFadeDelay : 0;
   if (input.arrivingReply) {
     if (input.reducedMotion) return { duration: 0, opacity: { duration: 0, delay } };
@@ -94,7 +108,10 @@ function transitionOf(input: CardMotionInput): Record<string, unknown> {
       opacity: { duration: 0.3 },
     };
   }
-  return input.reducedMotion ? still : restingSpring;
+  if (input.reducedMotion) return still;
+  const focusMotion = input.overlay?.focusMotion;
+  if (focusMotion) return { duration: focusMotion === "closing" ? 0.24 : 0.18, ease: motionEasings.out };
+  return restingSpring;
 }
 
 function exitOf(input: CardMotionInput): CardMotion["exit"] {

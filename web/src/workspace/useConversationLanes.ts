@@ -28,6 +28,9 @@ export function useConversationLanes(options: {
   /** The deck, the split view and the switch as the lanes see them. */
   deck: DeckInputs;
   reducedMotion: boolean;
+  /** While a focus or the media strip is open: the card zoomed onto and the scroll offset saved when it opened. */
+  zoomTargetId: string | null;
+  overlayScrollTop: number;
 }) {
   const { controller, initialItems, layout, panelLeft, epoch, scroller, deck, reducedMotion } = options;
   const { viewport, turns, activeWorkspaceId: activeId, items } = controller;
@@ -47,7 +50,7 @@ export function useConversationLanes(options: {
   );
   const heldReply = heldReplyId(filtered, flyingTurn);
   const previousHeldReply = useRef<string | null>(null);
-  const board = useBoardLayout(shown, activeId, W, H, 0, controller.shownConversations, null, controller.composerReserves, panelLeft, heldReply, epoch.getEpoch());
+  const board = useBoardLayout(shown, activeId, W, H, options.overlayScrollTop, controller.shownConversations, options.zoomTargetId, controller.composerReserves, panelLeft, heldReply, epoch.getEpoch());
   useEffect(() => {
     previousHeldReply.current = heldReply;
     seen.remember(items);
@@ -130,5 +133,5 @@ export function useConversationLanes(options: {
     setLaneMaxScroll: laneScroll.setLaneMaxScroll,
   });
 
-  return { seen, lanes, laneView, maxScroll, activeLaneHeight, attachScroller, stride, laneFlight, laneSlide, streamedTail, tailed };
+  return { shown, entries: board.layout, zoomTransform: board.zoomTransform, seen, lanes, laneView, maxScroll, activeLaneHeight, attachScroller, stride, laneFlight, laneSlide, streamedTail, tailed };
 }
