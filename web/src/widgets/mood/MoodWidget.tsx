@@ -53,7 +53,7 @@ export function MoodWidget({ item, onUpdate }: Props) {
     commit(v);
   };
   const press = isolatedPressProps<HTMLDivElement>({
-    onPointerDown: (event: PointerEvent<HTMLDivElement>) => {
+    onPointerDownCapture: (event: PointerEvent<HTMLDivElement>) => {
       event.currentTarget.setPointerCapture(event.pointerId);
       aim(event.clientX);
     },

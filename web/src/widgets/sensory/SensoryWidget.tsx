@@ -86,7 +86,7 @@ export function SensoryWidget({ item, onUpdate }: Props) {
     commit(value);
   };
   const press = isolatedPressProps<HTMLDivElement>({
-    onPointerDown: (event: PointerEvent<HTMLDivElement>) => {
+    onPointerDownCapture: (event: PointerEvent<HTMLDivElement>) => {
       const rect = gaugeRef.current?.getBoundingClientRect();
       if (!rect || rect.height <= 0) return;
       event.currentTarget.setPointerCapture(event.pointerId);

@@ -47,7 +47,7 @@ export function SinceRow({ label, days, editing, dimmed, reduced, onScrub, onRel
     onRelease(current.days, current.moved);
   };
   const press = isolatedPressProps<HTMLDivElement>({
-    onPointerDown: (event: PointerEvent<HTMLDivElement>) => {
+    onPointerDownCapture: (event: PointerEvent<HTMLDivElement>) => {
       if ((event.target as HTMLElement).closest("button,input")) return;
       event.currentTarget.setPointerCapture(event.pointerId);
       if (editing) return;
