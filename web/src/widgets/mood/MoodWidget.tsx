@@ -112,7 +112,7 @@ export function MoodWidget({ item, onUpdate }: Props) {
         onPointerCancel={release}
         onLostPointerCapture={release}
         onKeyDown={onKeyDown}
-        className="relative h-10 shrink-0 touch-none select-none overflow-hidden rounded-[14px] bg-[#f1f5f9] outline-offset-2"
+        className="relative h-10 shrink-0 touch-none select-none overflow-hidden rounded-[14px] bg-[#f1f5f9]"
       >
         <motion.div className="absolute inset-0 origin-left" style={{ scaleX: fill, background: band.tone }} />
         <div className="pointer-events-none absolute inset-0 flex items-center justify-evenly">
