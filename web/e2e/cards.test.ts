@@ -333,4 +333,14 @@ describe("the check-in and list widgets in chromium", () => {
     await page.waitForSelector("#didodaded-item-live-mood [data-mood-slider][aria-valuenow='100']");
     await page.close();
   });
+
+  it.each(bothThemesAndMotions)("has no serious accessibility violation in the %s theme with %s motion, and can be shot for a look", async (scheme, motion) => {
+    const { page, faults } = await openWidgets(scheme, motion);
+    await settleAnimations(page);
+    const violations = await seriousViolations(page);
+    if (process.env.VEYRA_CARD_SHOTS) await page.screenshot({ path: `${process.env.VEYRA_CARD_SHOTS}/widgets-${scheme}-${motion}.png`, fullPage: true });
+    expect(violations).toEqual([]);
+    expect(faults.errors).toEqual([]);
+    await page.close();
+  });
 });

@@ -5,6 +5,7 @@ import { FlipFaces } from "./frame/FlipFaces";
 import { ChartCard, WidgetHeader, WidgetPaper } from "./frame/widgetSurfaces";
 import { injectStyleOnce } from "../ui/injectStyle";
 import { widgetKeyframes, widgetKeyframesId } from "./widgetKeyframes";
+import { widgetToneStyle, widgetToneStyleId } from "./widgetTone";
 import { listedWidgetKind, widgetFlipKinds, widgetKindTable, type WidgetKind } from "./widgetKinds";
 import { MilestonesWidget } from "./milestones/MilestonesWidget";
 import { MoodWidget } from "./mood/MoodWidget";
@@ -14,6 +15,7 @@ import { SinceWidget } from "./since/SinceWidget";
 import { ThinkingWidget } from "./thinking/ThinkingWidget";
 
 injectStyleOnce(widgetKeyframesId, widgetKeyframes);
+injectStyleOnce(widgetToneStyleId, widgetToneStyle);
 
 export type WidgetPatch = Partial<BoardItem>;
 export type ViewerMode = "orrin" | "dr";

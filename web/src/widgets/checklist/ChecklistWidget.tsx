@@ -71,7 +71,7 @@ export function ChecklistWidget({ item, onUpdate, kind }: Props) {
                 <button
                   type="button"
                   {...isolatedPressProps({ onClick: () => setEditing({ index, text }) })}
-                  className={`min-w-0 flex-1 truncate text-left text-[13px] font-semibold ${checked ? "text-[#94a3b8] line-through" : "text-[#0f172a]"}`}
+                  className={`min-w-0 flex-1 truncate text-left text-[13px] font-semibold ${checked ? "text-[#64748b] line-through" : "text-[#0f172a]"}`}
                 >
                   {text}
                 </button>

@@ -9,16 +9,16 @@ export type TodayLogStripProps = { entries: readonly TimedValue[]; renderGlyph: 
 export function TodayLogStrip({ entries, renderGlyph, emptyHint }: TodayLogStripProps) {
   if (entries.length === 0) {
     return (
-      <p data-today-strip className="text-[10px] tracking-[0.06em] text-[#cbd5e1]" style={{ fontFamily: widgetMonoFont }}>
+      <p data-today-strip className="text-[10px] tracking-[0.06em] text-ink-secondary" style={{ fontFamily: widgetMonoFont }}>
         {emptyHint}
       </p>
     );
   }
   return (
     <div data-today-strip className="flex items-baseline gap-2 overflow-hidden whitespace-nowrap">
-      <span className="text-[9px] font-bold uppercase text-[#94a3b8]">today</span>
+      <span className="text-[9px] font-bold uppercase text-ink-secondary">today</span>
       {entries.map((entry) => (
-        <span key={entry.ts} className="text-[11px] text-[#0f172a]" style={{ fontFamily: widgetMonoFont }}>
+        <span key={entry.ts} className="text-[11px] text-ink-primary" style={{ fontFamily: widgetMonoFont }}>
           {renderGlyph(entry.value)} {stripTime(entry.ts)}
         </span>
       ))}

@@ -1,5 +1,6 @@
 // The progress ring of a milestone row: a wedge from the top, clockwise, over the fraction.
 import { widgetMonoFont } from "../frame/widgetSurfaces";
+import { toneText } from "../widgetTone";
 import { ringFraction } from "./milestoneRules";
 
 function wedgePath(fraction: number): string {
@@ -20,7 +21,7 @@ export function MilestoneRing({ days, color }: { days: number; color: string }) 
         {fraction >= 0.999 ? <circle cx={22} cy={22} r={18} fill={fill} /> : <path d={wedgePath(fraction)} fill={fill} />}
         <circle cx={22} cy={22} r={11} fill="#fff" />
       </svg>
-      <span className="absolute inset-0 flex items-center justify-center text-[14px]" style={{ fontFamily: widgetMonoFont, color: past ? "#94a3b8" : color }}>
+      <span className="absolute inset-0 flex items-center justify-center text-[14px]" style={{ fontFamily: widgetMonoFont, color: past ? "#64748b" : toneText(color).light }}>
         {Math.abs(days)}
       </span>
     </div>

@@ -30,7 +30,7 @@ describe("MilestonesWidget", () => {
     expect(rowTexts().map((text) => text?.replace(/[A-Z]{3} \d+.*$/, ""))).toEqual(["0todayTODAY", "5aheadDAYS LEFT", "2pastDAYS AGO"]);
     const past = document.querySelector("[data-milestone='past']");
     expect(past?.querySelector("[data-ring]")?.getAttribute("data-ring")).toBe("1");
-    expect(past?.querySelector("span[style*='148, 163, 184'], span[style*='#94a3b8']")?.textContent).toBe("2");
+    expect(past?.querySelector("span[style*='100, 116, 139'], span[style*='#64748b']")?.textContent).toBe("2");
   });
 
   it("draws entries without a label or readable date with defaults, writing nothing", () => {

@@ -9,6 +9,7 @@ import { MilestoneRing } from "./MilestoneRing";
 import { MilestoneSheet } from "./MilestoneSheet";
 import { daysUntil, milestoneCaption, milestoneGlyphOf, monthDay, newMilestone, orderMilestones, readMilestone } from "./milestoneRules";
 import type { Milestone } from "./state";
+import { toneTextProps } from "../widgetTone";
 
 type Props = { item: BoardItem; onUpdate: (patch: Partial<BoardItem>) => void };
 
@@ -29,7 +30,7 @@ export function MilestonesWidget({ item, onUpdate }: Props) {
     <WidgetPaper className="relative gap-2 p-4">
       <div className="flex items-baseline justify-between">
         <span className="text-[10px] font-bold uppercase tracking-[0.2em] text-ink-secondary">milestones</span>
-        <span className="text-[10px] font-bold text-[#818cf8]" style={{ fontFamily: widgetMonoFont }}>
+        <span className={`text-[10px] font-bold ${toneTextProps("#818cf8").className}`} style={{ fontFamily: widgetMonoFont, ...toneTextProps("#818cf8").style }}>
           {list.length}
         </span>
       </div>
@@ -37,38 +38,37 @@ export function MilestonesWidget({ item, onUpdate }: Props) {
         {shown.map((milestone) => {
           const days = daysUntil(milestone.target, now);
           return (
-            <button
+            <div
               key={milestone.index}
-              type="button"
-              aria-label={`open ${milestone.label}`}
               data-milestone={milestone.label}
-              {...isolatedPressProps({ onClick: () => setOpen({ index: milestone.index, editLabel: false }) })}
-              className="flex h-[54px] shrink-0 items-center gap-2.5 rounded-[14px] px-3 text-left"
+              className="relative flex h-[54px] shrink-0 items-center gap-2.5 rounded-[14px] px-3 text-left"
               style={{ background: `${milestone.color}10`, border: `1.5px solid ${milestone.color}28` }}
             >
+              <button
+                type="button"
+                aria-label={`open ${milestone.label}`}
+                {...isolatedPressProps({ onClick: () => setOpen({ index: milestone.index, editLabel: false }) })}
+                className="absolute inset-0 z-[1] rounded-[inherit]"
+              />
               <MilestoneRing days={days} color={milestone.color} />
               <span className="min-w-0 flex-1">
-                <span className="block truncate text-[12px] font-bold uppercase text-[#0f172a]">{milestone.label}</span>
-                <span className="block text-[9px] font-bold text-[#64748b]" style={{ fontFamily: widgetMonoFont }}>
+                <span className="block truncate text-[12px] font-bold uppercase text-ink-primary">{milestone.label}</span>
+                <span className="block text-[9px] font-bold text-ink-secondary" style={{ fontFamily: widgetMonoFont }}>
                   {milestoneCaption(days)}
                 </span>
               </span>
-              <span className="shrink-0 text-right text-[10px] font-bold text-[#64748b]" style={{ fontFamily: widgetMonoFont }}>
+              <span className="shrink-0 text-right text-[10px] font-bold text-ink-secondary" style={{ fontFamily: widgetMonoFont }}>
                 <span className="block">{monthDay(milestone.target)}</span>
                 <span className="block">{milestoneGlyphOf(milestone.id)}</span>
               </span>
-            </button>
+            </div>
           );
         })}
-        <button
-          type="button"
-          aria-label="add milestone"
-          {...isolatedPressProps({ onClick: add })}
-          className="flex h-11 shrink-0 items-center justify-center gap-1 rounded-[14px] border-[1.5px] border-dashed border-[#818cf855] text-[10px] font-bold uppercase tracking-[0.16em] text-[#6366f1]"
-        >
+        <div className={`relative flex h-11 shrink-0 items-center justify-center gap-1 rounded-[14px] border-[1.5px] border-dashed border-[#818cf855] text-[10px] font-bold uppercase tracking-[0.16em] ${toneTextProps("#818cf8").className}`} style={toneTextProps("#818cf8").style}>
           <Plus size={12} aria-hidden />
-          new countdown
-        </button>
+          <span aria-hidden>new countdown</span>
+          <button type="button" aria-label="add milestone" {...isolatedPressProps({ onClick: add })} className="absolute inset-0 rounded-[inherit]" />
+        </div>
       </div>
       <MilestoneSheet
         key={open ? `${open.index}-${open.editLabel}` : "closed"}

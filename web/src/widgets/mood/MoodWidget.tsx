@@ -10,6 +10,7 @@ import { WidgetChoiceChip, WidgetHeader, WidgetPaper, widgetMonoFont } from "../
 import { sliderKeyValue } from "../sliderKeys";
 import { appendLogEntry } from "../widgetLog";
 import { todayEntries } from "../widgetToday";
+import { toneTextProps } from "../widgetTone";
 import { defaultMood, moodAimAt, moodBandOf, moodBands } from "./moodBands";
 
 type Props = { item: BoardItem; onUpdate: (patch: Partial<BoardItem>) => void };
@@ -80,10 +81,10 @@ export function MoodWidget({ item, onUpdate }: Props) {
           type="button"
           aria-label="change character"
           {...isolatedPressProps({ onClick: () => setTrayOpen(true) })}
-          className="whitespace-pre text-[56px] leading-none"
+          className={`whitespace-pre text-[56px] leading-none ${toneTextProps(band.tone).className}`}
           style={{
+            ...toneTextProps(band.tone).style,
             fontFamily: widgetMonoFont,
-            color: band.tone,
             transformOrigin: "50% 70%",
             animation: reduced ? "none" : "prattlewickBunnyIdle 5.4s ease-in-out infinite, prattlewickBunnyBlink 6.8s ease-in-out infinite",
           }}
@@ -122,7 +123,7 @@ export function MoodWidget({ item, onUpdate }: Props) {
         </div>
         <span
           className="pointer-events-none absolute right-3 top-1/2 -translate-y-1/2 text-[11px]"
-          style={{ fontFamily: widgetMonoFont, color: shown > 45 ? "rgba(255,255,255,0.92)" : "#94a3b8" }}
+          style={{ fontFamily: widgetMonoFont, color: "#0f172a" }}
         >
           {shown}
         </span>

@@ -23,7 +23,7 @@ function renderSensory(fields = {}) {
   layOut(gauge, { left: 0, top: 100, width: 44, height: 200 });
   return { ...updates, view, gauge };
 }
-const characterRows = () => screen.getByRole("button", { name: /next character/ }).textContent?.split("\n");
+const characterRows = () => document.querySelector("[data-sensory-character]")?.textContent?.split("\n");
 
 describe("SensoryWidget", () => {
   it("writes the level on every move and logs once on release, even when capture is lost too", () => {

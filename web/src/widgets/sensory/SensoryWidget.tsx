@@ -11,6 +11,7 @@ import { WidgetHeader, WidgetPaper, widgetMonoFont } from "../frame/widgetSurfac
 import { sliderKeyValue } from "../sliderKeys";
 import { appendLogEntry } from "../widgetLog";
 import { todayEntries } from "../widgetToday";
+import { toneTextProps } from "../widgetTone";
 import { defaultSensoryLevel, sensoryBandOf, sensoryLevelAt, sensoryTickMs } from "./sensoryBands";
 import { sensoryCharacters } from "./sensoryCharacters";
 
@@ -110,7 +111,7 @@ export function SensoryWidget({ item, onUpdate }: Props) {
           <WidgetHeader label="sensory" right={`${level}/100`} accent={band.tone} />
           <div className="h-[60px] shrink-0" />
           <div className="-mt-[54px] ml-[70px] min-w-0">
-            <p className="text-[20px] font-bold leading-tight" style={{ color: band.tone }}>
+            <p className={`text-[20px] font-bold leading-tight ${toneTextProps(band.tone).className}`} style={toneTextProps(band.tone).style}>
               {band.label}
             </p>
             <p className="text-[12px] italic text-ink-secondary">{band.hint}</p>
@@ -129,17 +130,27 @@ export function SensoryWidget({ item, onUpdate }: Props) {
             {...isolatedPressProps({ onClick: () => setExpanded(false) })}
           />
         )}
-        <motion.button
-          type="button"
-          aria-label={`next character, now ${sensoryCharacters[character].name}`}
-          {...isolatedPressProps({ onClick: () => !expanded && setCharacter((index) => (index + 1) % sensoryCharacters.length) })}
-          className="absolute left-[14px] top-[50px] z-[4] m-0 whitespace-pre text-left text-[15px] font-semibold leading-[1.1] tracking-[0.02em]"
-          style={{ fontFamily: widgetMonoFont, color: band.tone, transition: reduced ? undefined : "color 0.25s" }}
+        <motion.div
+          className="absolute left-[14px] top-[50px] z-[4]"
           animate={expanded ? { x: width / 2 - 155, y: 30, scale: 1.9 } : { x: 0, y: 0, scale: 1 }}
           transition={move}
         >
-          {rows.join("\n")}
-        </motion.button>
+          <pre
+            aria-hidden
+            data-sensory-character
+            className="m-0 text-[15px] font-semibold leading-[1.1] tracking-[0.02em]"
+            style={{ fontFamily: widgetMonoFont, color: band.tone, transition: reduced ? undefined : "color 0.25s" }}
+          >
+            {rows.join("\n")}
+          </pre>
+          {/* The rows are a picture; the button over them carries the name. */}
+          <button
+            type="button"
+            aria-label={`next character, now ${sensoryCharacters[character].name}`}
+            {...isolatedPressProps({ onClick: () => !expanded && setCharacter((index) => (index + 1) % sensoryCharacters.length) })}
+            className="absolute inset-0 rounded"
+          />
+        </motion.div>
         <motion.div
           ref={gaugeRef}
           role="slider"
@@ -172,7 +183,7 @@ export function SensoryWidget({ item, onUpdate }: Props) {
           </div>
           <motion.span
             className="pointer-events-none absolute inset-x-0 bottom-1 text-center text-[9px]"
-            style={{ fontFamily: widgetMonoFont, color: level > 12 ? "rgba(255,255,255,0.92)" : "#94a3b8" }}
+            style={{ fontFamily: widgetMonoFont, color: "#0f172a" }}
             animate={{ opacity: expanded ? 0 : 1 }}
             transition={reduced ? instant : { duration: 0.18 }}
           >
@@ -186,10 +197,10 @@ export function SensoryWidget({ item, onUpdate }: Props) {
           transition={fade}
           aria-hidden={!expanded}
         >
-          <p className="text-[10px] font-bold uppercase tracking-[0.18em] text-[#94a3b8]">{band.label}</p>
+          <p className="text-[10px] font-bold uppercase tracking-[0.18em] text-ink-secondary">{band.label}</p>
           <p className="text-[26px] font-bold text-ink-primary">
             {level}
-            <span className="text-[14px] text-[#cbd5e1]">/100</span>
+            <span className="text-[14px] text-ink-secondary">/100</span>
           </p>
         </motion.div>
       </div>

@@ -7,6 +7,7 @@ import { RowEditor } from "../frame/RowEditor";
 import { isolatedPressProps } from "../frame/pressIsolation";
 import { widgetMonoFont } from "../frame/widgetSurfaces";
 import { sliderKeyValue } from "../sliderKeys";
+import { toneText } from "../widgetTone";
 import { daysAtFraction, fillPercent, scrubMaxDays, scrubTicks, sinceCaption, sinceColor, sinceDaysText, sinceFace } from "./sinceRules";
 
 export type SinceRowProps = {
@@ -32,6 +33,8 @@ export function SinceRow({ label, days, editing, dimmed, reduced, onScrub, onRel
   const [scrubDays, setScrubDays] = useState<number | null>(null);
   const shown = scrubDays === null ? days : Math.round(scrubDays);
   const color = sinceColor(shown);
+  // The row stays white in both themes, so its words take the tone deepened for white.
+  const ink = toneText(color).light;
   const spring = reduced ? { duration: 0 } : motionSprings.snappy;
 
   const setScrub = (value: number | null) => {
@@ -48,7 +51,7 @@ export function SinceRow({ label, days, editing, dimmed, reduced, onScrub, onRel
   };
   const press = isolatedPressProps<HTMLDivElement>({
     onPointerDownCapture: (event: PointerEvent<HTMLDivElement>) => {
-      if ((event.target as HTMLElement).closest("button,input")) return;
+      if ((event.target as HTMLElement).closest("input")) return;
       event.currentTarget.setPointerCapture(event.pointerId);
       if (editing) return;
       scrub.current = { days: daysAtFraction(fractionAt(event)), moved: false };
@@ -67,25 +70,8 @@ export function SinceRow({ label, days, editing, dimmed, reduced, onScrub, onRel
 
   return (
     <motion.div
-      role="slider"
-      tabIndex={0}
-      aria-label={`${label}, days ago`}
-      aria-valuemin={0}
-      aria-valuemax={scrubMaxDays}
-      aria-valuenow={Math.min(shown, scrubMaxDays)}
-      aria-valuetext={sinceCaption(shown)}
       data-since-row={label}
-      {...press}
-      onPointerMove={(event) => {
-        if (!scrub.current) return;
-        scrub.current = { days: daysAtFraction(fractionAt(event)), moved: true };
-        setScrub(scrub.current.days);
-      }}
-      onPointerUp={end}
-      onPointerCancel={end}
-      onLostPointerCapture={end}
-      onKeyDown={onKeyDown}
-      className="group relative shrink-0 touch-none select-none overflow-hidden rounded-[16px] border bg-white"
+      className="group relative shrink-0 overflow-hidden rounded-[16px] border bg-white"
       style={{
         height: scrubDays === null ? 44 : 56,
         transition: reduced ? undefined : "height 220ms cubic-bezier(.2,.7,.2,1)",
@@ -96,40 +82,61 @@ export function SinceRow({ label, days, editing, dimmed, reduced, onScrub, onRel
       animate={{ opacity: dimmed ? 0 : 1, filter: dimmed ? "blur(6px)" : "blur(0px)", scale: scrubDays === null ? 1 : 1.04 }}
       transition={spring}
     >
-      <motion.div className="absolute inset-y-0 left-0" style={{ background: `${color}1f` }} animate={{ width: `${fillPercent(shown)}%` }} transition={spring} />
-      {scrubTicks.map((tick) => (
-        <span key={tick} className="absolute inset-y-2 w-px bg-[#0f172a12]" style={{ left: `${fillPercent(tick)}%` }} />
-      ))}
-      <div className="relative flex h-full items-center gap-2 px-3">
-        <div className="min-w-0 flex-1">
-          {editing ? (
-            <RowEditor initial={label} focusRing="ring-lime-300" onDone={onEdit} />
-          ) : (
-            <p className="truncate font-semibold text-[#0f172a]" style={{ fontSize: scrubDays === null ? 13 : 15 }}>
-              {label}
-            </p>
-          )}
-          {scrubDays !== null && (
-            <p className="text-[10px] font-bold" style={{ fontFamily: widgetMonoFont, color }}>
-              {sinceCaption(shown)}
-            </p>
-          )}
+      <div
+        role="slider"
+        tabIndex={0}
+        aria-label={`${label}, days ago`}
+        aria-valuemin={0}
+        aria-valuemax={scrubMaxDays}
+        aria-valuenow={Math.min(shown, scrubMaxDays)}
+        aria-valuetext={sinceCaption(shown)}
+        {...press}
+        onPointerMove={(event) => {
+          if (!scrub.current) return;
+          scrub.current = { days: daysAtFraction(fractionAt(event)), moved: true };
+          setScrub(scrub.current.days);
+        }}
+        onPointerUp={end}
+        onPointerCancel={end}
+        onLostPointerCapture={end}
+        onKeyDown={onKeyDown}
+        className="relative h-full w-full touch-none select-none rounded-[inherit]"
+      >
+        <motion.div className="absolute inset-y-0 left-0" style={{ background: `${color}1f` }} animate={{ width: `${fillPercent(shown)}%` }} transition={spring} />
+        {scrubTicks.map((tick) => (
+          <span key={tick} className="absolute inset-y-2 w-px bg-[#0f172a12]" style={{ left: `${fillPercent(tick)}%` }} />
+        ))}
+        <div className="relative flex h-full items-center gap-2 pl-3 pr-8">
+          <div className="min-w-0 flex-1">
+            {editing ? (
+              <RowEditor initial={label} focusRing="ring-lime-300" onDone={onEdit} />
+            ) : (
+              <p className="truncate font-semibold text-[#0f172a]" style={{ fontSize: scrubDays === null ? 13 : 15 }}>
+                {label}
+              </p>
+            )}
+            {scrubDays !== null && (
+              <p className="text-[10px] font-bold" style={{ fontFamily: widgetMonoFont, color: ink }}>
+                {sinceCaption(shown)}
+              </p>
+            )}
+          </div>
+          <span
+            className="shrink-0 rounded-pill px-2 py-0.5 text-[10.5px] font-bold"
+            style={{ fontFamily: widgetMonoFont, color: ink, background: `${color}14`, border: `1.5px solid ${color}2e` }}
+          >
+            {sinceFace(shown)} {sinceDaysText(shown)}
+          </span>
         </div>
-        <span
-          className="shrink-0 rounded-pill px-2 py-0.5 text-[10.5px] font-bold"
-          style={{ fontFamily: widgetMonoFont, color, background: `${color}14`, border: `1.5px solid ${color}2e` }}
-        >
-          {sinceFace(shown)} {sinceDaysText(shown)}
-        </span>
-        <button
-          type="button"
-          aria-label="remove"
-          {...isolatedPressProps({ onClick: onRemove })}
-          className="shrink-0 text-[#94a3b8] opacity-0 focus-visible:opacity-100 group-hover:opacity-100"
-        >
-          <X size={12} aria-hidden />
-        </button>
       </div>
+      <button
+        type="button"
+        aria-label="remove"
+        {...isolatedPressProps({ onClick: onRemove })}
+        className="absolute right-3 top-1/2 -translate-y-1/2 text-[#94a3b8] opacity-0 focus-visible:opacity-100 group-hover:opacity-100"
+      >
+        <X size={12} aria-hidden />
+      </button>
     </motion.div>
   );
 }
