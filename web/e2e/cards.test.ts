@@ -245,3 +245,102 @@ describe("cards for every reader", () => {
     await page.close();
   });
 });
+
+describe("the check-in and list widgets in chromium", () => {
+  type Update = { id: string; patch: Record<string, unknown> };
+  const updatesOf = async (page: Page, id: string) =>
+    (await cardEvents(page)).filter((event) => event.name === "widget-update").map((event) => event.detail as Update).filter((detail) => detail.id === id).map((detail) => detail.patch);
+  const openWidgets = async (scheme: "light" | "dark" = "light", motion: "reduce" | "no-preference" = "no-preference") => {
+    const opened = await openFixture(scheme, motion);
+    await opened.page.click("[data-widgets-toggle]");
+    await opened.page.waitForSelector("[data-live-widgets]");
+    return opened;
+  };
+  const boxOf = async (page: Page, selector: string) => {
+    const box = await page.locator(selector).boundingBox();
+    if (!box) throw new Error(`${selector} is not drawn.`);
+    return box;
+  };
+
+  it("commits the pointed mood on a drag and on a quick tap", async () => {
+    const { page } = await openWidgets();
+    const slider = await boxOf(page, "#didodaded-item-live-mood [data-mood-slider]");
+    const y = slider.y + slider.height / 2;
+    await page.mouse.move(slider.x + slider.width * 0.1, y);
+    await page.mouse.down();
+    await page.mouse.move(slider.x + slider.width * 0.8, y, { steps: 6 });
+    await page.mouse.up();
+    await page.mouse.click(slider.x + slider.width * 0.25, y);
+    const values = (await updatesOf(page, "live-mood")).map((patch) => patch.moodValue as number);
+    expect(values).toHaveLength(2);
+    expect(Math.abs(values[0] - 80)).toBeLessThanOrEqual(1);
+    expect(Math.abs(values[1] - 25)).toBeLessThanOrEqual(1);
+    await page.waitForSelector("#didodaded-item-live-mood [data-mood-slider][aria-valuenow='25'], #didodaded-item-live-mood [data-mood-slider][aria-valuenow='24'], #didodaded-item-live-mood [data-mood-slider][aria-valuenow='26']");
+    await page.close();
+  });
+
+  it("writes the sensory level on every move, logs once, and collapses on Escape", async () => {
+    const { page } = await openWidgets();
+    const gauge = await boxOf(page, "#didodaded-item-live-sensory [data-sensory-gauge]");
+    await page.mouse.move(gauge.x + gauge.width / 2, gauge.y + gauge.height - 2);
+    await page.mouse.down();
+    await page.mouse.move(gauge.x + gauge.width / 2, gauge.y + 2, { steps: 5 });
+    await page.mouse.up();
+    const patches = await updatesOf(page, "live-sensory");
+    expect(patches.length).toBeGreaterThanOrEqual(6);
+    const logged = patches.filter((patch) => patch.sensoryLog);
+    expect(logged).toHaveLength(1);
+    expect(logged[0].sensoryLevel).toBeGreaterThanOrEqual(97);
+    await page.waitForSelector("#didodaded-item-live-sensory [data-sensory-cover]");
+    await page.keyboard.press("Escape");
+    await page.waitForSelector("#didodaded-item-live-sensory [data-sensory-cover]", { state: "detached" });
+    await page.close();
+  });
+
+  it("scrubs a since row further back and forward again", async () => {
+    const { page } = await openWidgets();
+    const selector = "#didodaded-item-live-since [data-since-row='went outside']";
+    const scrub = async (from: number, to: number) => {
+      const row = await boxOf(page, selector);
+      const y = row.y + row.height / 2;
+      await page.mouse.move(row.x + row.width * from, y);
+      await page.mouse.down();
+      await page.mouse.move(row.x + row.width * to, y, { steps: 6 });
+      await page.mouse.up();
+    };
+    await scrub(0.18, 0.6);
+    await page.waitForFunction((s) => document.querySelector(s)?.textContent?.includes("10d"), selector);
+    await scrub(0.6, 0);
+    await page.waitForFunction((s) => document.querySelector(s)?.textContent?.includes("today"), selector);
+    expect(await updatesOf(page, "live-since")).toHaveLength(2);
+    // The 100-day row was never touched and keeps its days.
+    expect(await page.locator("#didodaded-item-live-since [data-since-row='called family']").textContent()).toContain("100d");
+    await page.close();
+  });
+
+  it("sets and logs mood and sensory by keyboard alone", async () => {
+    const { page } = await openWidgets();
+    await page.locator("#didodaded-item-live-mood [data-mood-slider]").focus();
+    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("End");
+    await page.locator("#didodaded-item-live-sensory [data-sensory-gauge]").focus();
+    await page.keyboard.press("Home");
+    const mood = await updatesOf(page, "live-mood");
+    expect(mood.map((patch) => patch.moodValue)).toEqual([37, 100]);
+    expect((mood[1].moodLog as Array<{ value: number }>).at(-1)?.value).toBe(100);
+    const sensory = await updatesOf(page, "live-sensory");
+    expect(sensory.map((patch) => [patch.sensoryLevel, (patch.sensoryLog as unknown[]).length])).toEqual([[0, 1]]);
+    await page.waitForSelector("#didodaded-item-live-mood [data-mood-slider][aria-valuenow='100']");
+    await page.close();
+  });
+
+  it.each(bothThemesAndMotions)("has no serious accessibility violation in the %s theme with %s motion, and can be shot for a look", async (scheme, motion) => {
+    const { page, faults } = await openWidgets(scheme, motion);
+    await settleAnimations(page);
+    const violations = await seriousViolations(page);
+    if (process.env.VEYRA_CARD_SHOTS) await page.screenshot({ path: `${process.env.VEYRA_CARD_SHOTS}/widgets-${scheme}-${motion}.png`, fullPage: true });
+    expect(violations).toEqual([]);
+    expect(faults.errors).toEqual([]);
+    await page.close();
+  });
+});

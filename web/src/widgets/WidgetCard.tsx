@@ -5,9 +5,17 @@ import { FlipFaces } from "./frame/FlipFaces";
 import { ChartCard, WidgetHeader, WidgetPaper } from "./frame/widgetSurfaces";
 import { injectStyleOnce } from "../ui/injectStyle";
 import { widgetKeyframes, widgetKeyframesId } from "./widgetKeyframes";
+import { widgetToneStyle, widgetToneStyleId } from "./widgetTone";
 import { listedWidgetKind, widgetFlipKinds, widgetKindTable, type WidgetKind } from "./widgetKinds";
+import { MilestonesWidget } from "./milestones/MilestonesWidget";
+import { MoodWidget } from "./mood/MoodWidget";
+import { ProblemsWidget } from "./problems/ProblemsWidget";
+import { SensoryWidget } from "./sensory/SensoryWidget";
+import { SinceWidget } from "./since/SinceWidget";
+import { ThinkingWidget } from "./thinking/ThinkingWidget";
 
 injectStyleOnce(widgetKeyframesId, widgetKeyframes);
+injectStyleOnce(widgetToneStyleId, widgetToneStyle);
 
 export type WidgetPatch = Partial<BoardItem>;
 export type ViewerMode = "orrin" | "dr";
@@ -32,10 +40,21 @@ function TitledBack({ item, kind }: { item: BoardItem; kind: WidgetKind }) {
   );
 }
 
-export function WidgetCard({ item, viewerMode = "orrin" }: WidgetCardProps) {
+type FrontProps = { item: BoardItem; onUpdate: (patch: WidgetPatch) => void };
+const builtFronts: Partial<Record<WidgetKind, (props: FrontProps) => React.ReactNode>> = {
+  mood: MoodWidget,
+  sensory: SensoryWidget,
+  thinking: ThinkingWidget,
+  problems: ProblemsWidget,
+  since: SinceWidget,
+  milestones: MilestonesWidget,
+};
+
+export function WidgetCard({ item, onUpdate, viewerMode = "orrin" }: WidgetCardProps) {
   const kind = listedWidgetKind(item);
   if (!kind) return null;
-  const front = <TitledFront item={item} kind={kind} />;
+  const Front = builtFronts[kind];
+  const front = Front ? <Front item={item} onUpdate={onUpdate} /> : <TitledFront item={item} kind={kind} />;
   if (!widgetFlipKinds.has(kind)) return front;
   return <FlipFaces flipped={viewerMode === "dr"} front={front} back={<TitledBack item={item} kind={kind} />} />;
 }

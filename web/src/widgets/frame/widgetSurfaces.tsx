@@ -5,6 +5,7 @@ import { motion } from "motion/react";
 import type { CSSProperties, ReactNode } from "react";
 import { tautSpring } from "../../ui/motion";
 import { usePrefersReducedMotion } from "../../ui/usePrefersReducedMotion";
+import { toneTextProps as tone } from "../widgetTone";
 import { isolatedPressProps } from "./pressIsolation";
 
 export const widgetMonoFont = '"JetBrains Mono", ui-monospace, "SF Mono", monospace';
@@ -21,7 +22,7 @@ export function WidgetHeader({ label, right, accent = "#cbd5e1" }: { label: stri
     <div className="flex items-baseline justify-between">
       <span className="text-[10px] font-bold uppercase tracking-[0.2em] text-ink-secondary">{label}</span>
       {right !== undefined && (
-        <span className="text-[10px] font-bold" style={{ fontFamily: widgetMonoFont, color: accent }}>
+        <span className={`text-[10px] font-bold ${tone(accent).className}`} style={{ fontFamily: widgetMonoFont, ...tone(accent).style }}>
           {right}
         </span>
       )}
@@ -34,10 +35,10 @@ export function WidgetAddButton({ accent, onClick, label = "add" }: { accent: st
     <button
       type="button"
       {...isolatedPressProps({ onClick })}
-      className="inline-flex items-center gap-1 rounded-pill text-[10px] font-bold uppercase tracking-[0.16em]"
+      className={`inline-flex items-center gap-1 rounded-pill text-[10px] font-bold uppercase tracking-[0.16em] ${tone(accent).className}`}
       style={{
+        ...tone(accent).style,
         padding: "5px 11px 5px 8px",
-        color: accent,
         background: withAlpha(accent, "12"),
         border: `1.5px solid ${withAlpha(accent, "28")}`,
       }}

@@ -1,0 +1,37 @@
+// @vitest-environment jsdom
+import { cleanup, render } from "@testing-library/react";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { buildSeedWidgetItems } from "../boards/seedContent";
+import { WidgetCard } from "./WidgetCard";
+
+beforeAll(() => {
+  globalThis.ResizeObserver ??= class {
+    observe() {}
+    unobserve() {}
+    disconnect() {}
+  } as unknown as typeof ResizeObserver;
+});
+afterEach(cleanup);
+
+const seeded = buildSeedWidgetItems(new Date(2026, 4, 10, 12, 0));
+type Item = (typeof seeded)[number];
+// What each seeded face must show of its stored state.
+const shownOf: Array<[string, (item: Item) => string[]]> = [
+  ["mood", (item) => [`${item.moodValue ?? 55}/100`]],
+  ["sensory", (item) => [`${item.sensoryLevel ?? 35}/100`]],
+  ["thinking", (item) => item.thoughts ?? []],
+  ["problems", (item) => item.problems ?? []],
+  ["since", (item) => (item.sinceItems ?? []).map((entry) => entry.label)],
+  ["milestones", (item) => (item.milestones ?? []).map((milestone) => milestone.label.toUpperCase())],
+];
+
+describe("the seeded widgets", () => {
+  it.each(shownOf)("draws the seeded %s widget from its stored values", (kind, shown) => {
+    const item = seeded.find((candidate) => candidate.widgetKind === kind);
+    if (!item) throw new Error(`No seeded ${kind} widget.`);
+    const { container } = render(<WidgetCard item={item} onUpdate={() => undefined} />);
+    const expected = shown(item);
+    expect(expected.length).toBeGreaterThan(0);
+    for (const text of expected) expect((container.textContent ?? "").toUpperCase()).toContain(text.toUpperCase());
+  });
+});

@@ -1,0 +1,29 @@
+// Fixtures the widget face tests share: a widget item, a recorded onUpdate, and a pointer-capture
+// and layout stand-in for jsdom, which draws nothing.
+import { vi } from "vitest";
+import type { BoardItem } from "../records/boardItem";
+
+export const widgetItem = (widgetKind: string, fields: Partial<BoardItem> = {}): BoardItem => ({
+  id: `w-${widgetKind}`,
+  type: "widget",
+  workspaceId: "ws-default",
+  widgetKind,
+  ...fields,
+});
+
+/** An onUpdate that keeps every patch. */
+export function recordedUpdates() {
+  const patches: Array<Partial<BoardItem>> = [];
+  return { patches, onUpdate: (patch: Partial<BoardItem>) => void patches.push(patch) };
+}
+
+/** Gives `element` a box and lets it capture the pointer, as a browser would. */
+export function layOut(element: Element, box: { left: number; top: number; width: number; height: number }) {
+  vi.spyOn(element, "getBoundingClientRect").mockReturnValue({ ...box, x: box.left, y: box.top, right: box.left + box.width, bottom: box.top + box.height, toJSON: () => box });
+  const captured = new Set<number>();
+  Object.assign(element, {
+    setPointerCapture: (id: number) => captured.add(id),
+    releasePointerCapture: (id: number) => captured.delete(id),
+    hasPointerCapture: (id: number) => captured.has(id),
+  });
+}
