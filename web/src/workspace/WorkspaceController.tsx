@@ -209,7 +209,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   useEffect(() => turns.drainSendQueue(), [importPending, metricsWaiting, turns]);
 
   const closeSearch = search.closeSearch;
-  useWorkspaceKeys(controller, { sheetOpen, searchOpen, closeSearch, deck });
+  useWorkspaceKeys(controller, { sheetOpen, searchOpen, overlayOpen: strip.activity !== "none" || focus.state.phase !== "closed", closeSearch, deck });
 
   // Files dragged over the conversation go to the media plane, when the surface takes them.
   const latestOwner = useRef(ownership.owner);
