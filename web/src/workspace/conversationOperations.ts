@@ -68,6 +68,8 @@ export interface ConversationOperations {
   newConversation(): void;
   deleteConversation(workspaceId: string): void;
   clearIncognito(): void;
+  /** A reordered list's rows start moving from the row at `index`. */
+  markListChange(index: number): void;
   listMotion(): ListMotion;
   subscribeListMotion(listener: () => void): () => void;
   dispose(): void;
@@ -212,6 +214,7 @@ export function createConversationOperations(ports: ConversationOperationPorts):
     newConversation,
     deleteConversation,
     clearIncognito,
+    markListChange: (index) => setMotion({ changeOrigin: index }),
     listMotion: motionStore.getSnapshot,
     subscribeListMotion: motionStore.subscribe,
     dispose() {

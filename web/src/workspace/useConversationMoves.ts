@@ -45,6 +45,7 @@ export function useConversationMoves(options: {
     reducedMotion,
     newConversation: () => options.operations().newConversation(),
     deleteConversation: (id) => options.operations().deleteConversation(id),
+    markListChange: (index) => options.operations().markListChange(index),
   });
   deckRef.current = deck;
 
