@@ -70,7 +70,10 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const rootSlot = useRef<HTMLDivElement>(null);
   const laneHost = useRef<HTMLDivElement>(null);
   const mediaPlane = useRef<MediaPlaneHandle>(null);
-  const conversations = useConversationOperations(controller, mediaPlane, reducedMotion, (id, reason) => movesOf.openConversation(id, reason));
+  const conversations = useConversationOperations(controller, mediaPlane, reducedMotion, {
+    openConversation: (id, reason) => movesOf.openConversation(id, reason),
+    showDeckStart: () => movesOf.showDeckStart(),
+  });
   const scrollY = controller.laneScroll.scrollValue;
   const deckProgress = useMotionValue(0);
   const cameraY = useMotionValue(0);

@@ -51,6 +51,8 @@ export interface ConversationOperationPorts {
   timers: Timers;
   clock: Clock;
   reducedMotion(): boolean;
+  /** An open deck goes to its first slot, where a conversation being created arrives. */
+  showDeckStart(): void;
   /** Opens a conversation just created, or the one that takes a deleted conversation's place. */
   openConversation(workspaceId: string, reason: "created" | "neighbour"): void;
   clearComposerText(): void;
@@ -116,6 +118,7 @@ export function createConversationOperations(ports: ConversationOperationPorts):
       const from = reduced ? null : (ports.listHooks.createTileRect?.() ?? null);
       if (!reduced) setMotion({ birth: from ? { id: workspace.id, from } : null, vacated: "create", passing: true });
       session.update((state) => ({ workspaces: [workspace, ...state.workspaces] }));
+      ports.showDeckStart();
       const settle = () => {
         creating = false;
         ports.openConversation(workspace.id, "created");

@@ -62,6 +62,10 @@ export function useConversationMoves(options: {
     else moves.switchConversation(id);
   };
 
+  const showDeckStart = () => {
+    if (deckRef.current?.deck.kind === "open") deckRef.current.scrollDeckToSlot(0);
+  };
+
   const engaged = deck.deck.kind !== "closed";
   /** What the canvas draws of the moves, for this render's layout. */
   const canvasFor = (layout: { column: boolean; dock: boolean }, railLength: number): CanvasDeck => ({
@@ -85,5 +89,5 @@ export function useConversationMoves(options: {
       world: seen.layout.world,
     };
   };
-  return { moves, deck, canvasFor, openConversation, see };
+  return { moves, deck, canvasFor, openConversation, showDeckStart, see };
 }
