@@ -18,9 +18,9 @@ const shots = process.env.VEYRA_DECK_SHOTS;
 const owner = (name: string) => `[data-conversation-scene-owner="${name}"]`;
 const deckToggle = (page: Page) => page.getByRole("button", { name: "Browse all conversations full screen" });
 
-async function open(scheme: "light" | "dark" = "light") {
+async function open(scheme: "light" | "dark" = "light", height = 900) {
   return session.open(`${owner("rest")} [data-item-id="turn-49"]`, async (opening) => {
-    await opening.setViewportSize({ width: 1400, height: 900 });
+    await opening.setViewportSize({ width: 1400, height });
     await opening.emulateMedia({ colorScheme: scheme });
   });
 }
@@ -153,6 +153,41 @@ describe("the conversation deck in chromium", () => {
     await page.keyboard.press("Escape");
     await page.waitForSelector("[data-split-view]", { state: "detached" });
     expect(await page.getByRole("button", { name: "Single view" }).count()).toBe(0);
+    expect(faults.errors).toEqual([]);
+  });
+
+  it("closes the deck with the list scrolled to the card it stood on, and creates at the list's top", async () => {
+    // A low window: four conversations overflow the list.
+    const { page, faults } = await open("light", 560);
+    const listTop = () => page.$eval("aside[aria-label='Conversations']", (list) => Math.round(list.scrollTop));
+    const listEnd = () => page.$eval("aside[aria-label='Conversations']", (list) => list.scrollHeight - list.clientHeight);
+    for (let made = 0; made < 2; made += 1) {
+      await openDeckByKeyboard(page);
+      await page.keyboard.press("End");
+      await expect.poll(() => page.getAttribute("[data-deck-slot]", "data-deck-slot")).toBe("create");
+      await page.keyboard.press("Enter");
+      await expect.poll(async () => (await listNames(page)).length).toBe(3 + made);
+      await page.waitForSelector(owner("rest"));
+      // The deck went to its first slot as the conversation was made, so the list closes at its top.
+      expect(await listTop()).toBe(0);
+    }
+    expect(await listEnd()).toBeGreaterThan(40);
+
+    await openDeckByKeyboard(page);
+    await page.keyboard.press("End");
+    await expect.poll(() => page.getAttribute("[data-deck-slot]", "data-deck-slot")).toBe("create");
+    await page.keyboard.press("Escape");
+    await page.waitForSelector(owner("rest"));
+    await expect.poll(async () => (await listTop()) >= (await listEnd()) - 12).toBe(true);
+    const last = await page.locator("aside[aria-label='Conversations'] button", { hasText: "New conversation" }).last().boundingBox();
+    expect(last!.y + last!.height).toBeLessThanOrEqual(560);
+
+    await openDeckByKeyboard(page);
+    await page.keyboard.press("Home");
+    await expect.poll(() => slotName(page)).toBe("Incognito, 1 of 5");
+    await page.keyboard.press("Escape");
+    await page.waitForSelector(owner("rest"));
+    await expect.poll(listTop).toBe(0);
     expect(faults.errors).toEqual([]);
   });
 });

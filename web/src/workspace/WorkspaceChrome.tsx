@@ -115,6 +115,16 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
       delete listHooks.createTileRect;
     };
   }, [createRect, listHooks, listLeft]);
+  // The closing deck sets the peek scroll to show its card; the list's own scroll goes along.
+  const peekScroll = props.deck.press.peekScroll;
+  useEffect(
+    () =>
+      peekScroll.on("change", (offset) => {
+        const list = listScroller.current;
+        if (list && Math.abs(list.scrollTop - offset) > 0.5) list.scrollTop = offset;
+      }),
+    [peekScroll],
+  );
   const onListScroll = (offset: number) => {
     listScrollY.set(offset);
     props.deck.press.peekScroll.set(offset);

@@ -70,7 +70,10 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const rootSlot = useRef<HTMLDivElement>(null);
   const laneHost = useRef<HTMLDivElement>(null);
   const mediaPlane = useRef<MediaPlaneHandle>(null);
-  const conversations = useConversationOperations(controller, mediaPlane, reducedMotion, (id, reason) => movesOf.openConversation(id, reason));
+  const conversations = useConversationOperations(controller, mediaPlane, reducedMotion, {
+    openConversation: (id, reason) => movesOf.openConversation(id, reason),
+    showDeckStart: () => movesOf.showDeckStart(),
+  });
   const scrollY = controller.laneScroll.scrollValue;
   const deckProgress = useMotionValue(0);
   const cameraY = useMotionValue(0);
@@ -169,7 +172,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   }), sameComposerFrame);
 
   const lanes = useConversationLanes({ controller, initialItems, mentionQuery: mention.query, layout, panelLeft, epoch, scroller, deck: deck.inputs, reducedMotion,
-    zoomTargetId: focus.zoomTargetId, overlayScrollTop: overlays.overlayScrollTop });
+    hopping: moves.hopping, zoomTargetId: focus.zoomTargetId, overlayScrollTop: overlays.overlayScrollTop });
   const focusStage = useFocusStage(overlays, { activeId, shown: lanes.shown, entries: lanes.entries, viewport, panelLeft, ownership, reducedMotion, scroller });
   const { laneView, maxScroll } = lanes;
   movesOf.see({ laneView, entries: lanes.lanes, ownership, layout });
@@ -209,7 +212,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   useEffect(() => turns.drainSendQueue(), [importPending, metricsWaiting, turns]);
 
   const closeSearch = search.closeSearch;
-  useWorkspaceKeys(controller, { sheetOpen, searchOpen, closeSearch, deck });
+  useWorkspaceKeys(controller, { sheetOpen, searchOpen, overlayOpen: strip.activity !== "none" || focus.state.phase !== "closed", closeSearch, deck });
 
   // Files dragged over the conversation go to the media plane, when the surface takes them.
   const latestOwner = useRef(ownership.owner);

@@ -45,6 +45,7 @@ function operations(options: { workspaces?: Workspace[]; items?: BoardItem[]; re
   const downloads: [string, string, string][] = [];
   const clipboard: string[] = [];
   const revoked: string[] = [];
+  const showDeckStart = vi.fn();
   const listHooks: ConversationListHooks = { createTileRect: () => ({ x: 20, y: 30, width: 200, height: 60, radius: 30 }) };
   const ops = createConversationOperations({
     session,
@@ -55,6 +56,7 @@ function operations(options: { workspaces?: Workspace[]; items?: BoardItem[]; re
     timers: systemTimers,
     clock: systemClock,
     reducedMotion: () => options.reducedMotion === true,
+    showDeckStart,
     openConversation: (id) => session.update({ activeWorkspaceId: id }),
     clearComposerText: () => undefined,
     announceRecovery: (recovery) => announced.push(recovery),
@@ -65,7 +67,7 @@ function operations(options: { workspaces?: Workspace[]; items?: BoardItem[]; re
     revokeObjectUrl: (url) => void revoked.push(url),
   });
   const names = () => session.getState().workspaces.filter((workspace) => workspace.kind === "conversation").map((workspace) => workspace.name);
-  return { ops, session, turns, chat, drafts, viewState, incognito, announced, downloads, clipboard, revoked, names };
+  return { ops, session, turns, chat, drafts, viewState, incognito, announced, downloads, clipboard, revoked, names, showDeckStart };
 }
 
 beforeEach(() => {
@@ -87,6 +89,7 @@ describe("a new conversation", () => {
     ]);
     expect(h.drafts.loadedDrafts.has(created.id)).toBe(true);
     expect(h.ops.listMotion()).toMatchObject({ birth: { id: created.id, from: { radius: 30 } }, vacated: "create", passing: true });
+    expect(h.showDeckStart).toHaveBeenCalledTimes(1);
     await vi.advanceTimersByTimeAsync(380);
     expect(h.ops.listMotion()).toMatchObject({ vacated: null, passing: false });
     expect(h.session.getState().activeWorkspaceId).toBe(homeConversationWorkspace.id);

@@ -51,6 +51,8 @@ export interface ConversationOperationPorts {
   timers: Timers;
   clock: Clock;
   reducedMotion(): boolean;
+  /** An open deck goes to its first slot, where a conversation being created arrives. */
+  showDeckStart(): void;
   /** Opens a conversation just created, or the one that takes a deleted conversation's place. */
   openConversation(workspaceId: string, reason: "created" | "neighbour"): void;
   clearComposerText(): void;
@@ -68,6 +70,8 @@ export interface ConversationOperations {
   newConversation(): void;
   deleteConversation(workspaceId: string): void;
   clearIncognito(): void;
+  /** A reordered list's rows start moving from the row at `index`. */
+  markListChange(index: number): void;
   listMotion(): ListMotion;
   subscribeListMotion(listener: () => void): () => void;
   dispose(): void;
@@ -114,6 +118,7 @@ export function createConversationOperations(ports: ConversationOperationPorts):
       const from = reduced ? null : (ports.listHooks.createTileRect?.() ?? null);
       if (!reduced) setMotion({ birth: from ? { id: workspace.id, from } : null, vacated: "create", passing: true });
       session.update((state) => ({ workspaces: [workspace, ...state.workspaces] }));
+      ports.showDeckStart();
       const settle = () => {
         creating = false;
         ports.openConversation(workspace.id, "created");
@@ -212,6 +217,7 @@ export function createConversationOperations(ports: ConversationOperationPorts):
     newConversation,
     deleteConversation,
     clearIncognito,
+    markListChange: (index) => setMotion({ changeOrigin: index }),
     listMotion: motionStore.getSnapshot,
     subscribeListMotion: motionStore.subscribe,
     dispose() {

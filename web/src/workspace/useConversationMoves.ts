@@ -45,6 +45,7 @@ export function useConversationMoves(options: {
     reducedMotion,
     newConversation: () => options.operations().newConversation(),
     deleteConversation: (id) => options.operations().deleteConversation(id),
+    markListChange: (index) => options.operations().markListChange(index),
   });
   deckRef.current = deck;
 
@@ -59,6 +60,10 @@ export function useConversationMoves(options: {
     }
     if (reason === "neighbour" || view.current?.railShown) moves.selectFromRail(id);
     else moves.switchConversation(id);
+  };
+
+  const showDeckStart = () => {
+    if (deckRef.current?.deck.kind === "open") deckRef.current.scrollDeckToSlot(0);
   };
 
   const engaged = deck.deck.kind !== "closed";
@@ -84,5 +89,5 @@ export function useConversationMoves(options: {
       world: seen.layout.world,
     };
   };
-  return { moves, deck, canvasFor, openConversation, see };
+  return { moves, deck, canvasFor, openConversation, showDeckStart, see };
 }

@@ -23,10 +23,10 @@ export function useConversationOperations(
   controller: WorkspaceControllerView,
   mediaPlane: RefObject<MediaPlaneHandle | null>,
   reducedMotion: boolean,
-  openConversation: ConversationOperationPorts["openConversation"],
+  moves: Pick<ConversationOperationPorts, "openConversation" | "showDeckStart">,
 ): ConversationOperationsView {
-  const latest = useRef({ controller, reducedMotion, openConversation });
-  latest.current = { controller, reducedMotion, openConversation };
+  const latest = useRef({ controller, reducedMotion, moves });
+  latest.current = { controller, reducedMotion, moves };
   const [listHooks] = useState<ConversationListHooks>(() => ({}));
   const [operations] = useState(() =>
     createConversationOperations({
@@ -38,7 +38,8 @@ export function useConversationOperations(
       timers: systemTimers,
       clock: systemClock,
       reducedMotion: () => latest.current.reducedMotion,
-      openConversation: (workspaceId, reason) => latest.current.openConversation(workspaceId, reason),
+      showDeckStart: () => latest.current.moves.showDeckStart(),
+      openConversation: (workspaceId, reason) => latest.current.moves.openConversation(workspaceId, reason),
       clearComposerText: () => latest.current.controller.setComposerText(""),
       announceRecovery: (recovery) => mediaPlane.current?.announceDeliveredRecovery(recovery),
       listHooks,

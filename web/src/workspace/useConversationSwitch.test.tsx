@@ -94,9 +94,12 @@ describe("moving between conversations", () => {
     expect(options.clearConversationOverlays).toHaveBeenCalledTimes(1);
   });
 
-  it("stands the list camera on the current conversation", () => {
-    const { options, arrive } = setup();
+  it("stands the list camera on the current conversation, also where a reorder moved it", () => {
+    const { hook, options, arrive } = setup();
     arrive("fresh");
     expect(options.cameraY.get()).toBe(-2 * 920);
+    const reordered = { ...options.controller, activeWorkspaceId: "fresh", shownConversations: [{ id: "here" }, { id: "fresh" }, { id: "held" }] };
+    hook.rerender({ ...options, controller: reordered as WorkspaceControllerView });
+    expect(options.cameraY.get()).toBe(-920);
   });
 });

@@ -10,7 +10,10 @@ import type { WorkspaceControllerView } from "./workspaceControllerView";
 
 const stride = 260;
 
-function setup(overrides: { ownerAtRest?: boolean } = {}) {
+// The dock layout's list cards: 140 px apart under a 100 px header, in a 400 px high window.
+const dockWorld = { dock: { cardHeight: 120, stride: 140 }, peekTopPad: 100 };
+
+function setup(overrides: { ownerAtRest?: boolean; dock?: boolean } = {}) {
   const scroller = document.createElement("div");
   scroller.scrollTop = 420;
   let workspaces = [{ id: "A" }, { id: "X" }, { id: "B" }, { id: "C" }];
@@ -18,7 +21,7 @@ function setup(overrides: { ownerAtRest?: boolean } = {}) {
     activeWorkspaceId: "B",
     shownConversations: [{ id: incognitoWorkspaceId }, { id: "A" }, { id: "B" }, { id: "C" }],
     drafts: { loadedDrafts: new Set([incognitoWorkspaceId, "A", "B", "C"]) },
-    viewport: { width: 1200, height: 800 },
+    viewport: { width: 1200, height: overrides.dock ? 400 : 800 },
     readingMode: "held",
     viewState: { rememberReadingPlace: vi.fn(), getState: () => ({ readingModes: new Map(), readingPositions: new Map(), readingAnchors: new Map() }) },
     session: { getState: () => ({ workspaces }), update: vi.fn((change: { workspaces: typeof workspaces }) => (workspaces = change.workspaces)) },
@@ -32,9 +35,9 @@ function setup(overrides: { ownerAtRest?: boolean } = {}) {
       entries: new Map(),
       blocksWorkspaceSwitch: false,
       ownerAtRest: overrides.ownerAtRest ?? true,
-      columnLayout: true,
-      railShown: false,
-      world: null,
+      columnLayout: !overrides.dock,
+      railShown: overrides.dock ?? false,
+      world: overrides.dock ? (dockWorld as unknown as MoveView["world"]) : null,
     },
   };
   const options: DeckOptions = {
@@ -46,6 +49,7 @@ function setup(overrides: { ownerAtRest?: boolean } = {}) {
     reducedMotion: true,
     newConversation: vi.fn(),
     deleteConversation: vi.fn(),
+    markListChange: vi.fn(),
   };
   const hook = renderHook((props: DeckOptions) => useDeck(props), { initialProps: options });
   return { hook, options, controller, moves, scroller, workspaces: () => workspaces };
@@ -100,10 +104,42 @@ describe("the deck", () => {
     expect(hook.result.current.splitClosing).toBe(false);
   });
 
-  it("reorders the workspace list and leaves the private conversation leading", () => {
-    const { hook, workspaces } = setup();
+  it("reorders the workspace list from the dragged conversation's new row and leaves the private conversation leading", () => {
+    const { hook, workspaces, options } = setup();
     act(() => hook.result.current.applyDeckOrder([incognitoWorkspaceId, "C", "A", "B"], "C"));
     expect(workspaces().map((workspace) => workspace.id)).toEqual(["C", "X", "A", "B"]);
+    expect(options.markListChange).toHaveBeenCalledWith(1);
+    expect(hook.result.current.press.railChangeOrigin.get()).toBe(1);
+  });
+
+  it("moves a card by Alt+ArrowDown and its rows start moving from its new place", () => {
+    const { hook, workspaces, options } = setup();
+    act(() => hook.result.current.openDeck("button"));
+    act(() => void window.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowDown", altKey: true })));
+    expect(workspaces().map((workspace) => workspace.id)).toEqual(["A", "X", "C", "B"]);
+    expect(options.markListChange).toHaveBeenCalledWith(3);
+  });
+
+  it.each([
+    ["the first card, held at the list's top", "Home", 0],
+    ["the card it opened on", null, 240],
+    ["the last card, held at the list's end, from the create slot", "End", 316],
+  ])("closes in the dock layout with the list showing %s", (_name, key, peekScroll) => {
+    const { hook } = setup({ dock: true });
+    hook.result.current.press.peekScroll.set(500);
+    act(() => hook.result.current.openDeck("button"));
+    if (key) act(() => void window.dispatchEvent(new KeyboardEvent("keydown", { key })));
+    act(() => hook.result.current.closeDeck());
+    expect(hook.result.current.deck.kind).toBe("closed");
+    expect(hook.result.current.press.peekScroll.get()).toBe(peekScroll);
+  });
+
+  it("leaves the list's scroll alone when it closes in the column layout", () => {
+    const { hook } = setup();
+    hook.result.current.press.peekScroll.set(500);
+    act(() => hook.result.current.openDeck("button"));
+    act(() => hook.result.current.closeDeck());
+    expect(hook.result.current.press.peekScroll.get()).toBe(500);
   });
 
   it("moves through its slots by keyboard and ignores keys once closed", () => {

@@ -10,6 +10,7 @@ import type { DeckInputs } from "./conversationLaneView";
 import type { DeckReorder } from "./conversationRail";
 import { createDeckPointer, type SplitDrag } from "./deckPointer";
 import { closedDeck, deckKeyAction, deckSlotCount, deckSlotOffset, deckSlots, reorderedWorkspaceIds, splitAddition, splitClosingMs, type DeckSlot, type DeckState } from "./deckState";
+import { deckScrollBounds, deckScrollForLane } from "../deck/deckLanePose";
 import { restoreReadingPosition } from "./conversationViewState";
 import type { ConversationSwitch, MoveView } from "./useConversationSwitch";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
@@ -28,6 +29,8 @@ export interface DeckOptions {
   reducedMotion: boolean;
   newConversation(): void;
   deleteConversation(workspaceId: string): void;
+  /** The list's rows start moving from this index after a reorder. */
+  markListChange(index: number): void;
 }
 
 export function useDeck(options: DeckOptions) {
@@ -44,6 +47,7 @@ export function useDeck(options: DeckOptions) {
   const railChangeOrigin = useMotionValue<number | null>(null);
   const dragX = useMotionValue(0);
   const dragY = useMotionValue(0);
+  const [peekScroll] = useState(() => motionValue(0));
   const state = useRef({ deck, slots, split, scrollRun: null as AnimationPlaybackControls | null, generation: 0 });
   state.current = { ...state.current, deck, slots, split };
   const pinned = split !== null && deck.kind !== "closed";
@@ -119,10 +123,24 @@ export function useDeck(options: DeckOptions) {
         transitionGeneration: ++state.current.generation,
       });
     };
+    // The dock's cards close into the list: it first scrolls to the card the deck stands on.
+    const showDeckCardInList = () => {
+      const seen = latest.current.view.current;
+      const world = seen?.world;
+      if (!seen || !world || seen.columnLayout || !seen.railShown) return;
+      const count = order().length;
+      const H = latest.current.controller.viewport.height;
+      const card = Math.min(currentSlot(), Math.max(0, count - 1));
+      const { dock, peekTopPad } = world;
+      const bounds = deckScrollBounds(peekTopPad, count, dock.cardHeight, dock.stride, H);
+      const target = deckScrollForLane(peekTopPad, card, dock.cardHeight, dock.stride, H);
+      peekScroll.set(Math.min(bounds.max, Math.max(bounds.min, target)));
+    };
     const closeDeck = () => {
       const open = state.current.deck;
       if (open.kind !== "open") return;
       stopScroll();
+      showDeckCardInList();
       const { activeWorkspaceId: _active, ...capture } = open;
       setDeck({ ...capture, kind: "exiting", returnWorkspaceId: open.sourceWorkspaceId });
     };
@@ -165,7 +183,10 @@ export function useDeck(options: DeckOptions) {
     };
     const applyDeckOrder = (next: readonly string[], draggedId?: string) => {
       const { session } = latest.current.controller;
-      if (draggedId) railChangeOrigin.set(next.indexOf(draggedId));
+      if (draggedId) {
+        railChangeOrigin.set(next.indexOf(draggedId));
+        latest.current.markListChange(next.indexOf(draggedId));
+      }
       const workspaces = session.getState().workspaces;
       // The private conversation always leads and is no workspace of the list: it keeps its place.
       const listed = next.filter((id) => id !== incognitoWorkspaceId);
@@ -297,7 +318,6 @@ export function useDeck(options: DeckOptions) {
     };
   }, [open, ops, options.scroller]);
 
-  const [peekScroll] = useState(() => motionValue(0));
   const press = useMemo(
     () => ({ pressedLaneId, railChangeOrigin, dragX, dragY, peekScroll, onDeckPointerDown: ops.onDeckPointerDown }),
     [pressedLaneId, railChangeOrigin, dragX, dragY, peekScroll, ops],

@@ -7,15 +7,22 @@ import { workspaceEscape, workspaceShortcut } from "./workspaceKeys";
 
 export function useWorkspaceKeys(
   controller: Pick<WorkspaceControllerView, "toggleSettings" | "toggleDetails" | "setNavTab" | "navTab" | "activeWorkspaceId">,
-  surface: { sheetOpen: boolean; searchOpen: boolean; closeSearch(): void; deck: Pick<Deck, "deck" | "split" | "closeDeck" | "closeSplit"> },
+  surface: {
+    sheetOpen: boolean;
+    searchOpen: boolean;
+    /** A media strip or spatial focus is open: it closes on Escape itself. */
+    overlayOpen: boolean;
+    closeSearch(): void;
+    deck: Pick<Deck, "deck" | "split" | "closeDeck" | "closeSplit">;
+  },
 ): void {
   const { toggleSettings, toggleDetails, setNavTab, activeWorkspaceId: activeId } = controller;
-  const { sheetOpen, searchOpen, closeSearch } = surface;
+  const { sheetOpen, searchOpen, overlayOpen, closeSearch } = surface;
   const { closeDeck, closeSplit } = surface.deck;
   // An exiting deck has already had its Escape.
   const deck = { deckOpen: surface.deck.deck.kind === "open", splitOpen: surface.deck.split !== null && surface.deck.deck.kind === "closed" };
-  const escapeState = useRef({ sheetOpen, searchOpen, tab: controller.navTab, ...deck });
-  escapeState.current = { sheetOpen, searchOpen, tab: controller.navTab, ...deck };
+  const escapeState = useRef({ sheetOpen, searchOpen, overlayOpen, tab: controller.navTab, ...deck });
+  escapeState.current = { sheetOpen, searchOpen, overlayOpen, tab: controller.navTab, ...deck };
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       const escape = workspaceEscape(event, escapeState.current);

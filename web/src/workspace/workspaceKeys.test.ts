@@ -38,7 +38,7 @@ describe("claimsEscape", () => {
 });
 
 describe("workspaceEscape", () => {
-  const rest = { sheetOpen: false, searchOpen: false, tab: "chat", deckOpen: false, splitOpen: false };
+  const rest = { sheetOpen: false, searchOpen: false, tab: "chat", deckOpen: false, splitOpen: false, overlayOpen: false };
   it.each<[string, { key?: string; defaultPrevented?: boolean }, Partial<typeof rest>, WorkspaceEscape | null]>([
     ["does nothing in the chat at rest", {}, {}, null],
     ["closes an open search wherever the focus is", {}, { searchOpen: true }, "close-search"],
@@ -51,6 +51,7 @@ describe("workspaceEscape", () => {
     ["closes the split view once the deck is closed", {}, { splitOpen: true }, "close-split"],
     ["leaves the library before the split view", {}, { tab: "library", splitOpen: true }, "return-to-chat"],
     ["leaves the deck to a sheet over it", {}, { deckOpen: true, sheetOpen: true }, null],
+    ["leaves a split view's Escape to the media strip or focus open in it", {}, { splitOpen: true, overlayOpen: true }, null],
   ])("%s", (_name, event, state, expected) => {
     expect(workspaceEscape({ key: "Escape", defaultPrevented: false, ...event }, { ...rest, ...state })).toBe(expected);
   });

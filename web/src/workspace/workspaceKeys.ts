@@ -30,14 +30,15 @@ export type WorkspaceEscape = "close-search" | "close-deck" | "return-to-chat" |
 /**
  * What an Escape that nothing closer claimed does: an open sheet keeps it for itself, an open
  * search closes, then the open deck, a page other than the chat gives way to the chat, and last
- * a split view goes back to one conversation. The library has no boards yet, so there is nothing
+ * a split view goes back to one conversation. An open media strip or spatial focus takes its own
+ * Escape, whichever listener hears it first. The library has no boards yet, so there is nothing
  * on its page to step back through first.
  */
 export function workspaceEscape(
   event: Pick<ShortcutKey, "key" | "defaultPrevented">,
-  state: { sheetOpen: boolean; searchOpen: boolean; tab: string; deckOpen?: boolean; splitOpen?: boolean },
+  state: { sheetOpen: boolean; searchOpen: boolean; tab: string; deckOpen?: boolean; splitOpen?: boolean; overlayOpen?: boolean },
 ): WorkspaceEscape | null {
-  if (!claimsEscape(event) || state.sheetOpen) return null;
+  if (!claimsEscape(event) || state.sheetOpen || state.overlayOpen) return null;
   if (state.searchOpen) return "close-search";
   if (state.deckOpen) return "close-deck";
   if (state.tab !== "chat") return "return-to-chat";
