@@ -37,13 +37,12 @@ function scroller(contentHeight: number) {
 }
 
 function fixture(options: { contentHeight?: number; deckClosed?: boolean; jumpsInstead?: boolean } = {}) {
-  const deck = { closed: options.deckClosed ?? true };
   const modes: ReadingMode[] = [];
   const frames: (() => void)[] = [];
   const holdChanges = vi.fn();
   const lane = createLaneScroll({
     frames: { request: (callback) => frames.push(callback), cancel: () => undefined },
-    deckClosed: () => deck.closed,
+    deckClosed: () => options.deckClosed ?? true,
     setReadingMode: (mode) => modes.push(mode),
     jumpsInstead: () => options.jumpsInstead ?? false,
     onTailHoldChange: holdChanges,
@@ -51,7 +50,7 @@ function fixture(options: { contentHeight?: number; deckClosed?: boolean; jumpsI
   const page = scroller(options.contentHeight ?? 3000);
   lane.attach(page.element);
   const runFrames = () => frames.splice(0).forEach((callback) => callback());
-  return { lane, page, modes, runFrames, holdChanges, deck };
+  return { lane, page, modes, runFrames, holdChanges };
 }
 
 describe("lane scroll rules", () => {
@@ -187,45 +186,5 @@ describe("createLaneScroll", () => {
     lane.setLaneMaxScroll(1350);
     expect(page.reads()).toBeGreaterThan(readsBeforeShrink);
     expect(lane.isGliding()).toBe(true);
-  });
-
-  it("carries a followed reader to the end in one step when told, stopping a glide on the way", () => {
-    const { lane, page } = fixture();
-    lane.setLaneMaxScroll(2200);
-    page.scrollTo(1000);
-    lane.follow(2200, false);
-    expect(lane.isGliding()).toBe(true);
-    lane.follow(2200, true);
-    expect(lane.isGliding()).toBe(false);
-    expect(page.element.scrollTop).toBe(2200);
-  });
-
-  it("glides a followed reader 1 px or more from the end there, and leaves one already there", async () => {
-    const { lane, page, modes } = fixture();
-    lane.setLaneMaxScroll(2200);
-    page.scrollTo(2199.5);
-    lane.follow(2200, false);
-    expect(lane.isGliding()).toBe(false);
-    page.scrollTo(1900);
-    modes.length = 0;
-    lane.follow(2200, false);
-    expect(lane.isGliding()).toBe(true);
-    await vi.waitFor(() => expect(lane.isGliding()).toBe(false));
-    expect(page.element.scrollTop).toBeCloseTo(2200, 0);
-    // The glide's own scrolls do not turn the reader into one holding a place.
-    expect(modes).not.toContain("held");
-  });
-
-  it("stops the glide when the deck opens, and follows nothing while it is open", async () => {
-    const { lane, page, deck } = fixture();
-    lane.setLaneMaxScroll(2200);
-    page.scrollTo(1000);
-    lane.follow(2200, false);
-    deck.closed = false;
-    const reached = page.element.scrollTop;
-    await vi.waitFor(() => expect(lane.isGliding()).toBe(false));
-    expect(page.element.scrollTop).toBe(reached);
-    lane.follow(2200, true);
-    expect(page.element.scrollTop).toBe(reached);
   });
 });

@@ -1,6 +1,6 @@
 // The active lane's scroller: it tells whether the reader follows the newest turn or holds a
-// place, keeps a shrinking lane from pulling the page under the reader, glides the scroll
-// back into a lane that got shorter, and carries a followed reader to the lane's end.
+// place, keeps a shrinking lane from pulling the page under the reader, and glides the scroll
+// back into a lane that got shorter.
 import { animate, motionValue, type AnimationPlaybackControls, type MotionValue } from "motion/react";
 import type { FrameScheduler } from "../turns/ports";
 import type { Spring } from "../ui/motion";
@@ -46,11 +46,6 @@ export interface LaneScroll {
   /** The reader's last offset. */
   offset(): number;
   isGliding(): boolean;
-  /**
-   * Brings a followed reader to `end`: in one step when `instant` (a streamed reply, reduced
-   * motion, a composer hop), else gliding from the scroll's own speed when 1 px or more away.
-   */
-  follow(end: number, instant: boolean): void;
   stop(): void;
 }
 
@@ -65,7 +60,6 @@ export function createLaneScroll(host: LaneScrollHost): LaneScroll {
   let withinEnd: number | null = null;
   let holding = false;
   let glide: AnimationPlaybackControls | null = null;
-  let glideEnd: number | null = null;
   let frame: unknown = null;
 
   const scrollRange = () => (element ? Math.max(0, element.scrollHeight - element.clientHeight) : 0);
@@ -73,22 +67,6 @@ export function createLaneScroll(host: LaneScrollHost): LaneScroll {
   const stop = () => {
     glide?.stop();
     glide = null;
-    glideEnd = null;
-  };
-  const glideTo = (target: HTMLElement, end: number) => {
-    stop();
-    if (scrollValue.get() !== target.scrollTop) scrollValue.set(target.scrollTop);
-    glideEnd = end;
-    glide = animate(scrollValue, end, {
-      ...scrollGlideSpring,
-      velocity: scrollValue.getVelocity(),
-      // The opening deck takes the scroll over; the glide ends where it is.
-      onUpdate: (offset) => (host.deckClosed() ? (target.scrollTop = offset) : stop()),
-      onComplete: () => {
-        glide = null;
-        glideEnd = null;
-      },
-    });
   };
   const holdHeight = (viewportHeight: number) => (host.deckClosed() ? tailHoldHeight(lastOffset, laneMaxScroll, viewportHeight) : 0);
   const noteHold = () => {
@@ -170,22 +148,18 @@ export function createLaneScroll(host: LaneScrollHost): LaneScroll {
         jumpTo(maxScroll);
         return;
       }
-      glideTo(element, maxScroll);
+      const target = element;
+      if (scrollValue.get() !== target.scrollTop) scrollValue.set(target.scrollTop);
+      glide = animate(scrollValue, maxScroll, {
+        ...scrollGlideSpring,
+        velocity: scrollValue.getVelocity(),
+        onUpdate: (offset) => (target.scrollTop = offset),
+        onComplete: () => (glide = null),
+      });
     },
     tailHold: holdHeight,
     offset: () => lastOffset,
     isGliding: () => glide !== null,
-    follow(end, instant) {
-      if (!element || !host.deckClosed()) return;
-      if (instant) {
-        stop();
-        element.scrollTop = end;
-        return;
-      }
-      if (glide && glideEnd === end) return;
-      if (Math.abs(end - element.scrollTop) < 1) return;
-      glideTo(element, end);
-    },
     stop,
   };
 }

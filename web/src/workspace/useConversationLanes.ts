@@ -28,8 +28,6 @@ export function useConversationLanes(options: {
   /** The deck, the split view and the switch as the lanes see them. */
   deck: DeckInputs;
   reducedMotion: boolean;
-  /** The composer is hopping to another conversation: the scroll moves in one step. */
-  hopping: boolean;
   /** While a focus or the media strip is open: the card zoomed onto and the scroll offset saved when it opened. */
   zoomTargetId: string | null;
   overlayScrollTop: number;
@@ -109,6 +107,11 @@ export function useConversationLanes(options: {
   // Reading position: the end of the conversation is followed while the reader is near it.
   const following = controller.readingMode === "following";
   const deckClosed = deck.deckClosed && !deck.switching;
+  useLayoutEffect(() => {
+    const element = scroller.current;
+    if (!element || !following || sending || !deckClosed) return;
+    element.scrollTop = maxScroll;
+  }, [following, maxScroll, activeId, sending, deckClosed]);
   const laneFlight = useStableValue<LaneFlight>({
     sendPromotion: flight.sendPromotion,
     mediaPromotions: flight.mediaPromotions,
@@ -117,17 +120,6 @@ export function useConversationLanes(options: {
     previousHeldReplyId: previousHeldReply.current,
   });
   const laneSlide = useLaneSlide({ flying: sending, following, maxScroll, activeId, scroller, reducedMotion });
-  // After the slide, so a landing flight has put the scroll where the lane slid to. A streamed
-  // reply is kept at its end in one step; any other change is glided to, unless just landed.
-  const replyRunning = turns.runningReply() !== null;
-  const wasSending = useRef(sending);
-  const hopping = options.hopping;
-  useLayoutEffect(() => {
-    const landed = wasSending.current && !sending;
-    wasSending.current = sending;
-    if (!following || sending || !deckClosed) return;
-    laneScroll.follow(maxScroll, (replyRunning && !landed) || reducedMotion || hopping);
-  }, [laneScroll, following, maxScroll, activeId, sending, deckClosed, replyRunning, reducedMotion, hopping]);
   // A streaming reply grows past the layout between renders; the scroller's content grows with it.
   const [streamedTail] = useState(createStreamedTail);
   const tailed = useTailedContainer({
@@ -137,8 +129,8 @@ export function useConversationLanes(options: {
     maxScroll,
     following: following && deckClosed,
     sending,
+    scroller,
     setLaneMaxScroll: laneScroll.setLaneMaxScroll,
-    followEnd: (end) => laneScroll.follow(end, true),
   });
 
   return { shown, entries: board.layout, zoomTransform: board.zoomTransform, seen, lanes, laneView, maxScroll, activeLaneHeight, attachScroller, stride, laneFlight, laneSlide, streamedTail, tailed };
