@@ -201,12 +201,20 @@ describe("the workspace view in chromium", () => {
       return reached;
     };
     // Forward from the top: the list's tiles and rows, the header, then the messages.
-    const forward = await walk("Tab", "Conversation details (Ctrl+I)", 12);
-    expect(forward.slice(0, 4)).toEqual(["Settings", expect.stringContaining("Theme"), "Incognito", "New conversation"]);
+    const forward = await walk("Tab", "Conversation details (Ctrl+I)", 16);
+    expect(forward.slice(0, 7)).toEqual([
+      "CHAT",
+      "New conversation",
+      "Browse all conversations full screen",
+      "Settings",
+      expect.stringContaining("Theme"),
+      "Incognito",
+      "New conversation",
+    ]);
     expect(forward).toContain("Conversation details (Ctrl+I)");
     // Backward from the top: the composer's rail and then its field come first.
     await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
-    const backward = await walk("Shift+Tab", "composer", 12);
+    const backward = await walk("Shift+Tab", "composer", 16);
     expect(backward, backward.join(" | ")).toContain("composer");
 
     await page.keyboard.press("Control+,");

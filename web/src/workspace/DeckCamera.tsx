@@ -128,7 +128,7 @@ function TileButton(props: { open: boolean; radius: MotionValue<number>; height:
       type="button"
       aria-label="New conversation"
       tabIndex={props.open ? 0 : -1}
-      className="flex size-full flex-col items-center justify-center gap-3 border-2 border-dashed text-ink-muted transition-colors hover:text-brand-accent"
+      className="flex size-full flex-col items-center justify-center gap-3 border-2 border-dashed text-ink-muted hover:text-brand-accent"
       style={{ borderRadius: props.radius, borderColor: "var(--color-shadow-ink)", background: "var(--color-surface-veil)" }}
       onClick={(event) => {
         event.stopPropagation();
