@@ -60,6 +60,16 @@ export function chromiumWindow(page: Page): WorkspaceWindow {
     labels: (selector) => page.$$eval(selector, (elements) => elements.map((element) => element.getAttribute("aria-label") ?? "")),
     hasButton: async (name) => (await page.getByRole("button", { name, exact: true }).count()) > 0,
     click: (selector) => page.locator(selector).first().click(),
+    drag: async (selector, from, to) => {
+      const target = page.locator(selector).first();
+      await target.scrollIntoViewIfNeeded();
+      const box = (await target.boundingBox())!;
+      const y = box.y + box.height / 2;
+      await page.mouse.move(box.x + box.width * from, y);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width * to, y, { steps: 8 });
+      await page.mouse.up();
+    },
     pressEnterOn: (selector) => page.locator(selector).first().press("Enter"),
     pressButton: (name, within) =>
       (within ? page.locator(within) : page).getByRole("button", { name, exact: true }).first().press("Enter"),

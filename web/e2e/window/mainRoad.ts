@@ -262,6 +262,19 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       // brings back the chat.
       await openFullLibrary(window);
       await waitUntil(() => window.count(workspaceView.libraryWidgets), (count) => count === 14, "the seed widgets on the library's board");
+      // A drag on the mood slider logs one check-in when it is let go, its time written like "8:15am".
+      const storedMoodLog = async () =>
+        ((await window.stored(storedBoard)) as { items?: { id: string; moodLog?: { ts: string }[] }[] } | null)?.items?.find((item) => item.id === "widget-mood")
+          ?.moodLog ?? [];
+      const earlier = new Set((await storedMoodLog()).map((entry) => entry.ts));
+      const moodLog = async () => (await storedMoodLog()).filter((entry) => !earlier.has(entry.ts));
+      await window.drag(workspaceView.moodSlider, 0.2, 0.85);
+      await waitUntil(moodLog, (log) => log.length > 0, "the mood check-in to be stored");
+      const [checkIn] = await moodLog();
+      expect(await moodLog()).toHaveLength(1);
+      const at = new Date(checkIn.ts);
+      const shownAt = `${at.getHours() % 12 || 12}:${String(at.getMinutes()).padStart(2, "0")}${at.getHours() < 12 ? "am" : "pm"}`;
+      expect(await window.text(`[data-library-plane] [data-item-id="widget-mood"] [data-today-strip]`)).toContain(shownAt);
       await window.pressButton(workspaceView.buttons.showList);
       await waitUntil(() => window.count(workspaceView.hiddenHeader), (count) => count === 0, "the header back after the list's handle");
       await window.pressButton(workspaceView.buttons.library);

@@ -128,6 +128,14 @@ export function webDriverWindow(driver: WebDriver, downloadFolder: string): Work
         `the labels in ${selector} to hold still while read`,
       ) as Promise<string[]>,
     hasButton: async (name) => (await driver.findElements(buttonNamed(name))).length > 0,
+    // The driver moves from the element's centre, so the fractions become offsets from it.
+    drag: async (selector, from, to) => {
+      const target = await driver.findElement(By.css(selector));
+      await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' });", target);
+      const { width } = await target.getRect();
+      const offset = (fraction: number) => Math.round((fraction - 0.5) * width);
+      await driver.actions().move({ origin: target, x: offset(from), y: 0 }).press().move({ origin: target, x: offset(to), y: 0, duration: 300 }).release().perform();
+    },
     // An element still springing into place, or still under a leaving layer, cannot be clicked yet; the click is tried again.
     click: async (selector) => {
       await driver.wait(

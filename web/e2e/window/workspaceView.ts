@@ -15,6 +15,7 @@ export const workspaceView = {
   openLibrary: '[role="option"][aria-label="Open the full library"]',
   /** The widgets on the board the library page shows. */
   libraryWidgets: '[data-library-plane] [data-item-id^="widget-"]',
+  moodSlider: '[data-library-plane] [data-mood-slider]',
   /** The conversation's title while the header has stepped aside. */
   hiddenHeader: '[aria-hidden="true"] > [data-conversation-title]',
   /** Every message of the open conversation, in the order shown. */
@@ -138,6 +139,8 @@ export interface WorkspaceWindow {
   hasButton(name: string): Promise<boolean>;
   /** Clicks the first element the selector matches with the mouse. */
   click(selector: string): Promise<void>;
+  /** Drags the mouse along the middle of the first match, from one fraction of its width to another. */
+  drag(selector: string, from: number, to: number): Promise<void>;
   /** Presses Enter on the first element the selector matches, as the keyboard reaches it. */
   pressEnterOn(selector: string): Promise<void>;
   /** Presses the button of that accessible name with the keyboard, the first one inside `within` when given. */
