@@ -1,8 +1,8 @@
-// The conversation surface: the scroller that takes dragged files, the canvas with one lane per
-// shown conversation, and the composer group (the media plane, the find-in-chat navigator of the
+// The conversation surface: the canvas with one lane per shown conversation inside the scroller
+// (ConversationScroller), and the composer group (the media plane, the find-in-chat navigator of the
 // chrome, and the composer card in its portal) at the bottom of the reading panel.
 import { motion, type MotionValue } from "motion/react";
-import { useCallback, useMemo, type DragEvent, type ReactNode, type Ref, type RefObject } from "react";
+import { useCallback, useMemo, type Ref, type RefObject } from "react";
 import { ConversationHopContext } from "../cards/aura/auraContexts";
 import type { SearchMatchState } from "../cards/itemCardProps";
 import type { ComposerRailBinding } from "../cards/turn/ConversationComposerCard";
@@ -21,7 +21,6 @@ import type { ComposerFrame } from "./composerFrame";
 import { restingLaneOverlay, type LaneOverlay } from "./cardOverlay";
 import { ConversationLane } from "./ConversationLane";
 import { DeckCamera, foldedComposer, type CanvasDeck } from "./DeckCamera";
-import type { FileDrop } from "./fileDrop";
 import type { LaneCardCallbacks } from "./LaneCards";
 import type { StageFrame } from "./readingPanel";
 import type { ComposerPortal } from "./useComposerPortal";
@@ -36,52 +35,7 @@ const noMarks: ReadonlyMap<string, SearchMatchState> = new Map();
 const noSearchMediaChoice = () => undefined;
 const zoomSpring = { type: "spring", stiffness: 260, damping: 30, mass: 0.8 } as const;
 
-
 type Mention = { query: string | null; itemId: string | null };
-
-export function ConversationScroller(props: {
-  scrollerRef: Ref<HTMLDivElement>;
-  ownership: InteractionOwnership;
-  scrollLocked: boolean;
-  /** The media strip takes touch drags itself. */
-  stripActive: boolean;
-  fileDrop: FileDrop;
-  onBackgroundClick(): void;
-  children: ReactNode;
-}) {
-  const { fileDrop } = props;
-  const onDrag = (handler: (event: DragEvent<HTMLDivElement>) => void) => (event: DragEvent<HTMLDivElement>) => {
-    event.preventDefault();
-    event.stopPropagation();
-    handler(event);
-  };
-  return (
-    <motion.div
-      ref={props.scrollerRef}
-      data-didodaded-root=""
-      data-conversation-scene-owner={props.ownership.owner}
-      data-conversation-scene-phase={props.ownership.phase}
-      className="conversation-scroll absolute inset-0"
-      style={{
-        background: "var(--color-surface-canvas)",
-        overflowX: "hidden",
-        overflowY: props.scrollLocked ? "hidden" : "auto",
-        WebkitOverflowScrolling: "touch",
-        touchAction: props.stripActive ? "none" : undefined,
-      }}
-      onDragEnter={onDrag((event) => fileDrop.enter([...event.dataTransfer.items].map((entry) => entry.type)))}
-      onDragOver={onDrag(() => undefined)}
-      onDragLeave={onDrag(() => fileDrop.leave())}
-      onDrop={onDrag((event) => fileDrop.drop([...event.dataTransfer.files]))}
-      onClick={(event) => {
-        // The chrome's controls sit inside the scroller; their clicks are theirs alone.
-        if (!(event.target instanceof Element && event.target.closest("button, a, input, textarea, select"))) props.onBackgroundClick();
-      }}
-    >
-      {props.children}
-    </motion.div>
-  );
-}
 
 export function ConversationCanvas(props: {
   controller: WorkspaceControllerView;

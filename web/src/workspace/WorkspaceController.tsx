@@ -1,11 +1,12 @@
 // The application's one workspace component, the controller: it owns the items and workspaces for
 // the life of the page (useWorkspaceController) and wires them to the surfaces that draw them,
-// layer over layer: the frame with the storage banner (WorkspaceOverlays), the scroller and its
-// canvas of lanes (ConversationSurface), the chrome over them (WorkspaceChrome), the sheets and
-// the bottom shade (WorkspaceOverlays), the deck's split-view layers (DeckSurface), the
-// spatial focus, the media strip and the comparison (useFocusOverlays, their controls in
-// FocusSurface), the composer group (ConversationSurface) and the library page (LibrarySurface).
-// It draws nothing itself.
+// layer over layer: the frame with the storage banner (WorkspaceOverlays), the scroller
+// (ConversationScroller) and its canvas of lanes (ConversationSurface), the chrome over them
+// (WorkspaceChrome), the sheets and the bottom shade (WorkspaceOverlays), the deck's split-view
+// layers (DeckSurface), the spatial focus, the media strip and the comparison (useFocusOverlays,
+// their controls in FocusSurface), the composer group (ConversationSurface) and the library page
+// (LibrarySurface). It draws nothing itself. It runs a little past the usual length because it is
+// the one place where these surfaces' hooks meet; each keeps its own state in its own hook.
 import { useMotionValue } from "motion/react";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import { shallowEqual, useStableCallbacks, useStableValue } from "../lib/stableValues";
@@ -21,7 +22,8 @@ import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
 import { composerDropDistance, useComposerLift } from "./ComposerCard";
 import { composerFrame, type ComposerFrame } from "./composerFrame";
 import { composerWidth } from "./composerReserve";
-import { ComposerGroup, ConversationCanvas, ConversationScroller } from "./ConversationSurface";
+import { ComposerGroup, ConversationCanvas } from "./ConversationSurface";
+import { ConversationScroller } from "./ConversationScroller";
 import { FocusSurface } from "./FocusSurface";
 import { createFileDrop } from "./fileDrop";
 import type { LaneCardCallbacks } from "./LaneCards";

@@ -1,0 +1,50 @@
+// The conversation's scroller: it takes dragged files for the media plane, and a click on its
+// background that no control inside took.
+import { motion } from "motion/react";
+import type { DragEvent, ReactNode, Ref } from "react";
+import type { InteractionOwnership } from "../ui/interactionOwnership";
+import type { FileDrop } from "./fileDrop";
+
+export function ConversationScroller(props: {
+  scrollerRef: Ref<HTMLDivElement>;
+  ownership: InteractionOwnership;
+  scrollLocked: boolean;
+  /** The media strip takes touch drags itself. */
+  stripActive: boolean;
+  fileDrop: FileDrop;
+  onBackgroundClick(): void;
+  children: ReactNode;
+}) {
+  const { fileDrop } = props;
+  const onDrag = (handler: (event: DragEvent<HTMLDivElement>) => void) => (event: DragEvent<HTMLDivElement>) => {
+    event.preventDefault();
+    event.stopPropagation();
+    handler(event);
+  };
+  return (
+    <motion.div
+      ref={props.scrollerRef}
+      data-didodaded-root=""
+      data-conversation-scene-owner={props.ownership.owner}
+      data-conversation-scene-phase={props.ownership.phase}
+      className="conversation-scroll absolute inset-0"
+      style={{
+        background: "var(--color-surface-canvas)",
+        overflowX: "hidden",
+        overflowY: props.scrollLocked ? "hidden" : "auto",
+        WebkitOverflowScrolling: "touch",
+        touchAction: props.stripActive ? "none" : undefined,
+      }}
+      onDragEnter={onDrag((event) => fileDrop.enter([...event.dataTransfer.items].map((entry) => entry.type)))}
+      onDragOver={onDrag(() => undefined)}
+      onDragLeave={onDrag(() => fileDrop.leave())}
+      onDrop={onDrag((event) => fileDrop.drop([...event.dataTransfer.files]))}
+      onClick={(event) => {
+        // The chrome's controls sit inside the scroller; their clicks are theirs alone.
+        if (!(event.target instanceof Element && event.target.closest("button, a, input, textarea, select"))) props.onBackgroundClick();
+      }}
+    >
+      {props.children}
+    </motion.div>
+  );
+}
