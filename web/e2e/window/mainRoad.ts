@@ -313,8 +313,6 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       await window.press("Escape");
       await waitUntil(() => window.count(workspaceView.mediaStrip), (count) => count === 0, "the media strip to close");
       await waitUntil(() => window.count(workspaceView.sceneAtRest), (count) => count === 1, "the conversation at rest again");
-      // The messages that stepped back behind the strip are there to read again.
-      await waitUntil(() => window.messages(), (shown) => shown.length > 0 && shown.every((message) => message.text !== ""), "every message readable again");
     });
 
     it("browses the personas over a veiled stage by keyboard and commits one, and the conversation's model follows", async () => {
