@@ -5,21 +5,19 @@
 // (WorkspaceChrome), the sheets and the bottom shade (WorkspaceOverlays), the deck's split-view
 // layers (DeckSurface), the spatial focus, the media strip and the comparison (useFocusOverlays,
 // their controls in FocusSurface), the composer group (ConversationSurface) and the library page
-// (LibrarySurface). It draws nothing itself. It runs a little past the usual length because it is
-// the one place where these surfaces' hooks meet; each keeps its own state in its own hook.
+// (LibrarySurface). It draws nothing itself.
 import { useMotionValue } from "motion/react";
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from "react";
+import { useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import { shallowEqual, useStableCallbacks, useStableValue } from "../lib/stableValues";
 import type { MediaPlaneHandle } from "../media/ConversationMediaPlane";
-import { attachmentOrigin } from "../media/attachmentOrigin";
 import type { BoardItem } from "../records/boardItem";
 import { saveToLibrary } from "../store/libraryEntries";
 import { systemFrames, systemTimers } from "../turns/ports";
-import { panelRect, type Rect } from "../ui/geometry";
+import { panelRect } from "../ui/geometry";
 import { browserClosed } from "../composer/mediaMenuState";
 import { closedComposerSurface, resolveInteractionOwnership, type ComposerSurface } from "../ui/interactionOwnership";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
-import { composerDropDistance, useComposerLift } from "./ComposerCard";
+import { useComposerLift } from "./ComposerCard";
 import { composerFrame, type ComposerFrame } from "./composerFrame";
 import { composerWidth } from "./composerReserve";
 import { ComposerGroup, ConversationCanvas } from "./ConversationSurface";
@@ -29,9 +27,9 @@ import { createFileDrop } from "./fileDrop";
 import type { LaneCardCallbacks } from "./LaneCards";
 import { useMeasureEpoch } from "./measureEpoch";
 import { LibrarySurface } from "./LibrarySurface";
-import { focusItemCard } from "./pageHost";
 import { readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
 import { useComposerPortal } from "./useComposerPortal";
+import { useSendViewBinding } from "./useSendViewBinding";
 import { useConversationLanes } from "./useConversationLanes";
 import { useConversationMoves } from "./useConversationMoves";
 import { DeckSurface } from "./DeckSurface";
@@ -54,11 +52,6 @@ function sameComposerFrame(a: ComposerFrame, b: ComposerFrame): boolean {
 /** The composer field takes the keyboard on the next frame, once what asked for it has rendered. */
 function focusComposerNextFrame(): void {
   requestAnimationFrame(() => document.querySelector<HTMLElement>("[data-conversation-composer-input]")?.focus({ preventScroll: true }));
-}
-
-function boxOf(element: Element): Rect {
-  const box = element.getBoundingClientRect();
-  return { x: box.x, y: box.y, width: box.width, height: box.height };
 }
 
 export function WorkspaceController({ initialItems }: { initialItems: readonly BoardItem[] }) {
@@ -182,33 +175,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   // The composer's portal, its lift and the turn operations' view hooks.
   const portal = useComposerPortal({ splitActive: deck.split !== null || deck.splitClosing, rootSlot, laneHost, timers: systemTimers, frames: systemFrames });
   const lift = useComposerLift();
-  const epochWaiting = epoch.waiting;
-  const latestFrame = useRef(frame);
-  latestFrame.current = frame;
-  useLayoutEffect(() => {
-    const hooks = controller.sendViewHooks;
-    const scrollTop = () => scroller.current?.scrollTop ?? 0;
-    const composerRect = (): Rect => {
-      const field = portal.portal?.querySelector("[data-card-surface]");
-      return field ? boxOf(field) : latestFrame.current;
-    };
-    Object.assign(hooks, {
-      composerOrigin: () => ({ ...composerRect(), scrollTop: scrollTop() }),
-      attachmentOrigin: (attachment: Parameters<typeof attachmentOrigin>[0]) => attachmentOrigin(attachment, composerRect(), scrollTop()),
-      dropComposer: (delaySeconds: number, settled: () => void) =>
-        lift.drop(composerDropDistance(viewportRef.current.height, composerRect().y), delaySeconds, settled),
-      returnComposer: (settled: () => void) => lift.restore(settled),
-      importPending: (workspaceId: string) => mediaPlane.current?.importPending(workspaceId) ?? false,
-      textMetricsWaiting: () => epochWaiting(),
-      announceRecovery: (recovery: Parameters<MediaPlaneHandle["announceDeliveredRecovery"]>[0]) => mediaPlane.current?.announceDeliveredRecovery(recovery),
-      focusItemCard,
-    });
-    return () => {
-      for (const key of Object.keys(hooks)) delete hooks[key as keyof typeof hooks];
-    };
-  }, [controller.sendViewHooks, epochWaiting, lift, portal.portal]);
-  const viewportRef = useRef(viewport);
-  viewportRef.current = viewport;
+  useSendViewBinding({ hooks: controller.sendViewHooks, frame, viewport, scroller, mediaPlane, portal: portal.portal, lift, textMetricsWaiting: epoch.waiting });
   // The queue waits on the import stage and the text metrics; tell it when they change.
   const metricsWaiting = epoch.waiting();
   useEffect(() => turns.drainSendQueue(), [importPending, metricsWaiting, turns]);
