@@ -4,7 +4,7 @@ import type { Upstream } from "../records/modelCatalog";
 import { ExternalLinkPill } from "./ExternalLinkPill";
 import { cloudConnected, cloudSetupLead, connectionCopy, serviceUnreachableLead, type ConnectionTestState } from "./connectionStatus";
 import { PanelHeading } from "./PanelHeading";
-import { hairlineBorderClass, monoCapsLabelClass, PillButton, ProviderKeyField, StatusIndicator } from "./metroControls";
+import { hairlineBorderClass, monoCapsLabelClass, PillButton, ProviderKeyField, StatusIndicator } from "../ui/metroControls";
 
 export function CloudConnectionSetup({
   upstream,

@@ -2,7 +2,7 @@ import { Cloud, Cpu } from "lucide-react";
 import { motion } from "motion/react";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
 import type { ConnectionStatus } from "./connectionStatus";
-import { focusRingClass, monoCapsLabelClass, StatusIndicator } from "./metroControls";
+import { focusRingClass, monoCapsLabelClass, StatusIndicator } from "../ui/metroControls";
 
 export const setupWorkspaceId = "connection-setup-workspace";
 

@@ -28,7 +28,7 @@ import {
   type LocalRuntimeAction,
 } from "./connectionStatus";
 import { requestLocalRuntimeSetup, watchRuntime } from "./localRuntimeSetup";
-import { monoCapsLabelClass, PillButton } from "./metroControls";
+import { monoCapsLabelClass, PillButton } from "../ui/metroControls";
 
 export const connectionTestFailedReason = "The connection test failed.";
 export const localLibrariesNote =

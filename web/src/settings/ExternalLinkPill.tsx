@@ -1,6 +1,6 @@
 import { ExternalLink } from "lucide-react";
 import type { ReactNode } from "react";
-import { focusRingClass, hairlineBorderClass } from "./metroControls";
+import { focusRingClass, hairlineBorderClass } from "../ui/metroControls";
 
 // The desktop page may not open windows, so following this opens nothing there; a browser opens a tab.
 export function ExternalLinkPill({ href, children }: { href: string; children: ReactNode }) {

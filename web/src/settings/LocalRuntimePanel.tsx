@@ -4,7 +4,7 @@ import type { Upstream } from "../records/modelCatalog";
 import { ExternalLinkPill } from "./ExternalLinkPill";
 import { PanelHeading } from "./PanelHeading";
 import { connectionCopy, localModelDetail, runtimeActionControl, runtimeBadges, type LocalRuntimeAction } from "./connectionStatus";
-import { hairlineBorderClass, monoCapsLabelClass, PillButton, StatusIndicator, TwoStepConfirmButton } from "./metroControls";
+import { hairlineBorderClass, monoCapsLabelClass, PillButton, StatusIndicator, TwoStepConfirmButton } from "../ui/metroControls";
 
 const missingHostDetail = "This browser preview is not attached to the authenticated desktop host that owns local runtimes.";
 

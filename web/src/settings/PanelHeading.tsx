@@ -1,5 +1,5 @@
 import { X } from "lucide-react";
-import { focusRingClass, monoCapsLabelClass } from "./metroControls";
+import { focusRingClass, monoCapsLabelClass } from "../ui/metroControls";
 
 // The kicker, the title and the close button that head every set-up panel.
 export function PanelHeading({ kicker, title, label, onClose }: { kicker: string; title: string; label: string; onClose: () => void }) {

@@ -3,7 +3,7 @@
 import type { CatalogueSnapshot, ConnectionProbeState, LocalModelEntry, RuntimeState, RuntimeStatus } from "../connections/catalogueProbe";
 import { productDisplayName } from "../lib/productName";
 import { upstreamRegistry, type ModelCatalogEntry, type UpstreamId } from "../records/modelCatalog";
-import type { StatusTone } from "./metroControls";
+import type { StatusTone } from "../ui/metroControls";
 
 export type ConnectionTestState =
   | { kind: "idle" }

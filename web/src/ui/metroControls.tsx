@@ -2,8 +2,8 @@
 // hairline pills, monospace capital labels and a two-press confirmation instead of dialogs.
 import { motion, type Variants } from "motion/react";
 import { useEffect, useRef, useState, type CSSProperties, type KeyboardEvent, type ReactNode } from "react";
-import { motionDurations, motionEasings, motionSprings } from "../ui/motion";
-import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
+import { motionDurations, motionEasings, motionSprings } from "./motion";
+import { usePrefersReducedMotion } from "./usePrefersReducedMotion";
 
 export const monoCapsLabelClass = "font-mono text-[10px] font-[850] uppercase tracking-[0.08em]";
 export const hairlineBorderClass = "border-ink-page-line";
