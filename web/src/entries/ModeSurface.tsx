@@ -5,11 +5,12 @@ import { ExperienceCarousel } from "./ExperienceCarousel";
 import { ExperienceMismatchNotice } from "./ExperienceMismatchNotice";
 
 // The experience chooser at "/mode": the three experiences as a turning carousel, reached by its
-// address only. The footer label takes the muted ink, as the whisper ink cannot be read on the canvas.
+// address only. The page scrolls itself, as the document does not; the footer label takes the
+// muted ink, as the whisper ink cannot be read on the canvas.
 export function ModeSurface() {
   const { offers, checking, mismatch, engineState, chosenMode, choose } = useExperience();
   return (
-    <div className="min-h-screen bg-surface-canvas text-ink-primary font-sans">
+    <div className="h-screen min-h-screen overflow-y-auto bg-surface-canvas text-ink-primary font-sans">
       <main className="mx-auto flex min-h-screen max-w-4xl flex-col gap-5 px-6 py-12">
         <header className="flex flex-col gap-2">
           <h1 className="font-display text-2xl">Make Veyra yours</h1>

@@ -1,4 +1,5 @@
-// The UI laboratory at "/ui-lab": every atmosphere component on one page, in the live theme.
+// The UI laboratory at "/ui-lab": every atmosphere component on one page, in the live theme. The
+// page scrolls itself, as the document does not.
 import type { ReactNode } from "react";
 import { Link } from "react-router";
 import { AtmosphereOrb, AtmosphereSurface, DotMatrixProgress, GlassSheet, LoadingLines, OrbitStatus, ParticleField, RippleRings, type AtmosphereTone } from "./atmosphere/Atmosphere";
@@ -38,7 +39,7 @@ function Caption({ title, line }: { title: string; line: string }) {
 
 export function AtmosphereLab() {
   return (
-    <main className="min-h-screen bg-surface-canvas p-5 font-sans text-ink-primary sm:p-8">
+    <main className="h-screen min-h-screen overflow-y-auto bg-surface-canvas p-5 font-sans text-ink-primary sm:p-8">
       <div className="mx-auto grid max-w-5xl gap-7">
         <header className="grid gap-3">
           <p className={eyebrowClass}>UI laboratory</p>
