@@ -1,5 +1,5 @@
 // The main road in the desktop shell's own window, started and driven by WebKitWebDriver.
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { Capabilities, WebDriver } from "selenium-webdriver";
@@ -7,6 +7,7 @@ import { Executor, HttpClient } from "selenium-webdriver/http";
 import { afterAll, beforeAll } from "vitest";
 import { pageOrigin } from "../support/chatService";
 import { describeMainRoad, shellTests } from "./mainRoad";
+import { childrenOf, programsUsing } from "./shellDevice";
 import { webDriverWindow } from "./webDriverWindow";
 import { startWebKitDriver, type RunningDriver } from "./webKitDriver";
 import { waitUntil, workspaceView } from "./workspaceView";
@@ -20,42 +21,11 @@ const downloadFolder = path.join(home, "downloads");
 let driver: RunningDriver | undefined;
 let session: WebDriver | undefined;
 
-// The programs the driver started that are still running: the shell, while its window is open.
-function childrenOf(pid: number): number[] {
-  return readdirSync("/proc")
-    .filter((name) => /^\d+$/.test(name))
-    .filter((name) => {
-      try {
-        const stat = readFileSync(`/proc/${name}/stat`, "utf8");
-        return Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) === pid;
-      } catch {
-        return false;
-      }
-    })
-    .map(Number);
-}
-
 beforeAll(async () => {
   mkdirSync(path.join(home, "config"), { recursive: true });
   writeFileSync(path.join(home, "config", "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloadFolder}"\n`);
   driver = await startWebKitDriver(home);
 });
-
-// Every program that keeps its data under this device's home: the driver, the shell and the
-// engine's web processes, which the shell's end leaves to the system rather than to the driver.
-function programsUsing(folder: string): number[] {
-  const marker = `XDG_CACHE_HOME=${path.join(folder, "cache")}\0`;
-  return readdirSync("/proc")
-    .filter((name) => /^\d+$/.test(name) && Number(name) !== process.pid)
-    .filter((name) => {
-      try {
-        return `${readFileSync(`/proc/${name}/environ`, "latin1")}\0`.includes(marker);
-      } catch {
-        return false;
-      }
-    })
-    .map(Number);
-}
 
 afterAll(async () => {
   await driver?.stop();

@@ -30,9 +30,10 @@ export type ExperienceCarouselProps = {
 };
 
 const statusId = (mode: ExperienceMode) => "mode-status-" + mode;
-// The edge buttons draw their ring inside: the stage clips whatever reaches outside it.
-const edgeButtonClass =
-  "group absolute inset-y-0 z-20 flex w-[18%] items-center outline-none focus-visible:shadow-[inset_0_0_0_3px_var(--color-brand-accent)]";
+// Slots and edge buttons draw their focus ring inside: the stage and the panel cover whatever
+// reaches outside it.
+const insetFocusRing = "outline-none focus-visible:shadow-[inset_0_0_0_3px_var(--color-brand-accent)]";
+const edgeButtonClass = `group absolute inset-y-0 z-20 flex w-[18%] items-center ${insetFocusRing}`;
 
 export function ExperienceCarousel({ offers, chosenMode, checking, onChoose }: ExperienceCarouselProps) {
   const reducedMotion = usePrefersReducedMotion();
@@ -114,7 +115,7 @@ export function ExperienceCarousel({ offers, chosenMode, checking, onChoose }: E
                 aria-describedby={centre ? statusId(offer.mode) : undefined}
                 tabIndex={centre ? 0 : -1}
                 data-experience-slot={offer.mode}
-                className="absolute bottom-0 left-1/2 h-[96%] w-[clamp(190px,32%,310px)] rounded-card outline-none focus-visible:shadow-focus-ring"
+                className={`absolute bottom-0 left-1/2 h-[96%] w-[clamp(190px,32%,310px)] rounded-card ${insetFocusRing}`}
                 style={{ pointerEvents: Math.abs(g) > 1 ? "none" : undefined }}
                 initial={false}
                 animate={{ x: pose.x, opacity: pose.opacity }}

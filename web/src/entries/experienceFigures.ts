@@ -1,5 +1,6 @@
-// The chooser's figure of each experience: a cut-out picture, how it sits in its slot, and what
-// the experience lets its user do.
+// The chooser's figure of each experience: a cut-out picture (drawn by
+// scripts/drawExperienceFigures.mjs), how it sits in its slot, and what the experience lets its
+// user do.
 import type { ExperienceMode } from "../editions/experience";
 
 export type ExperienceFigure = {
