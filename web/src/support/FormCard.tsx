@@ -10,8 +10,11 @@ import type { SupportStrings } from "./supportStrings";
 import type { SupportForm } from "./useSupportForm";
 
 const stepBodies = [DescribeStep, AttachStep, CategoriseStep] as const;
+const buttonGap = 40;
+const roundSize = 44;
+const submitWidth = 110;
 const roundButton =
-  "absolute top-1/2 flex h-11 -translate-y-1/2 cursor-pointer items-center justify-center gap-1.5 rounded-pill bg-surface-paper text-ink-secondary shadow-raised transition-[width,background-color,color]";
+  "absolute top-1/2 flex h-11 -translate-y-1/2 cursor-pointer items-center justify-center gap-1.5 rounded-pill bg-surface-paper text-ink-secondary shadow-raised transition-[width,left,right,background-color,color] motion-reduce:transition-none";
 
 export function FormCard(props: { form: SupportForm; strings: SupportStrings; color: string; rightToLeft: boolean; still: boolean }) {
   const { form, strings, color, rightToLeft, still } = props;
@@ -25,9 +28,10 @@ export function FormCard(props: { form: SupportForm; strings: SupportStrings; co
   const stepProps: StepProps = { form, strings, color, rightToLeft, next };
   // Forward slides in from the far side of reading: the right in left-to-right pages.
   const side = rightToLeft ? -1 : 1;
-  // Physical sides: in right-to-left pages back sits on the right and next on the left.
-  const backSide = rightToLeft ? "-right-[84px]" : "-left-[84px]";
-  const nextSide = rightToLeft ? "-left-[84px]" : "-right-[84px]";
+  // Physical sides: in right-to-left pages back sits on the right and next on the left, each
+  // 40 px outside the card whatever its width.
+  const backSide = { [rightToLeft ? "right" : "left"]: -(buttonGap + roundSize) };
+  const nextSide = { [rightToLeft ? "left" : "right"]: -(buttonGap + (onLast ? submitWidth : roundSize)) };
   const BackIcon = rightToLeft ? ChevronRight : ChevronLeft;
   const NextIcon = rightToLeft ? ChevronLeft : ChevronRight;
   return (
@@ -72,7 +76,8 @@ export function FormCard(props: { form: SupportForm; strings: SupportStrings; co
           data-support-button="back"
           onClick={() => form.dispatch({ type: "back" })}
           disabled={submitting}
-          className={`${roundButton} ${backSide} w-11`}
+          className={`${roundButton} w-11`}
+          style={backSide}
         >
           <BackIcon size={20} aria-hidden="true" />
         </button>
@@ -84,8 +89,8 @@ export function FormCard(props: { form: SupportForm; strings: SupportStrings; co
           data-support-button="next"
           onClick={next}
           disabled={submitting}
-          className={`${roundButton} ${nextSide} ${onLast ? "w-[110px]" : "w-11"}`}
-          style={onLast ? { backgroundColor: color, color: inkOnLinkColor(color) } : undefined}
+          className={`${roundButton} ${onLast ? "w-[110px]" : "w-11"}`}
+          style={onLast ? { ...nextSide, backgroundColor: color, color: inkOnLinkColor(color) } : nextSide}
         >
           {onLast ? (
             <>

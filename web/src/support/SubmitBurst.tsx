@@ -1,6 +1,7 @@
 // Eight dots in the link colour flying out around a disc with a check, once a ticket is filed.
 import { Check } from "lucide-react";
 import { motion } from "motion/react";
+import { inkOnLinkColor } from "./supportData";
 
 const dots = Array.from({ length: 8 }, (_, index) => {
   const angle = (index / 8) * Math.PI * 2;
@@ -22,8 +23,8 @@ export function SubmitBurst({ color, still }: { color: string; still: boolean })
         />
       ))}
       <motion.span
-        className="flex h-10 w-10 items-center justify-center rounded-full text-ink-inverse"
-        style={{ backgroundColor: color }}
+        className="flex h-10 w-10 items-center justify-center rounded-full"
+        style={{ backgroundColor: color, color: inkOnLinkColor(color) }}
         initial={still ? false : { scale: 0.4, opacity: 0 }}
         animate={{ scale: 1, opacity: 1 }}
         transition={still ? { duration: 0 } : { type: "spring", stiffness: 340, damping: 17 }}

@@ -56,7 +56,7 @@ export function TitleBlock(props: {
           key={view}
           initial={still ? false : enter}
           animate={shown}
-          exit={still ? undefined : leave}
+          exit={still ? undefined : { ...leave, transition: { duration: 0.2, ease } }}
           transition={{ duration: still ? 0 : 0.45, ease }}
         >
           {success ? (
