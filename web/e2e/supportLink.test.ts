@@ -3,7 +3,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { watchPageFaults, type PageFaults } from "./support/browser";
-import { seriousViolations, setTheme, settleAnimations, tabTo } from "./support/pageChecks";
+import { bothThemesAndMotions, focusFaultsOfTabOrder, seriousViolations, setTheme, settleAnimations, tabTo } from "./support/pageChecks";
 import { readStoredRecord, storedBoard, type StoredBoard } from "./support/storedBoard";
 import { useTestSession } from "./support/testSession";
 
@@ -175,21 +175,22 @@ describe("the support-link page", () => {
     await workspace.page.close();
   });
 
-  it.each([
-    ["en", "light"],
-    ["en", "dark"],
-    ["ar", "light"],
-    ["ar", "dark"],
-  ] as const)("finds no serious accessibility fault in %s, %s", async (locale, theme) => {
-    const tab = await openSupport("/support/dr-vasko");
-    const { page } = tab;
-    await setTheme(page, theme);
-    if (locale === "ar") await page.click("button:has-text('عربي')");
-    for (const step of [0, 1, 2]) {
-      if (step > 0) await page.click("[data-support-button='next']");
-      await settleAnimations(page);
-      expect(await seriousViolations(page)).toEqual([]);
-    }
-    await page.close();
-  });
+  it.each((["en", "ar"] as const).flatMap((locale) => bothThemesAndMotions.map(([theme, motion]) => [locale, theme, motion] as const)))(
+    "finds no serious accessibility fault and shows every focus in %s, %s, motion %s",
+    async (locale, theme, motion) => {
+      const tab = await openSupport("/support/dr-vasko");
+      const { page } = tab;
+      await page.emulateMedia({ reducedMotion: motion });
+      await setTheme(page, theme);
+      if (locale === "ar") await page.click("button:has-text('عربي')");
+      for (const step of [0, 1, 2]) {
+        if (step > 0) await page.click("[data-support-button='next']");
+        await settleAnimations(page);
+        expect(await seriousViolations(page)).toEqual([]);
+      }
+      expect(await focusFaultsOfTabOrder(page)).toEqual([]);
+      await expectNoFaults(tab);
+      await page.close();
+    },
+  );
 });

@@ -21,7 +21,7 @@ export function FormCard(props: { form: SupportForm; strings: SupportStrings; co
   const { step, success, submitting, failed } = form.state;
   const onLast = step === lastSupportStep;
   const next = () => {
-    if (onLast) void form.submit();
+    if (onLast) void form.submitTicket();
     else form.dispatch({ type: "next" });
   };
   const Body = stepBodies[step];

@@ -4,8 +4,7 @@ import { useEffect, useRef, type KeyboardEvent } from "react";
 import { HeartRating } from "./HeartRating";
 import { categoryLabel, supportCategories } from "./supportData";
 import { acceptedSupportFiles, isNextKey } from "./supportForm";
-import type { SupportForm } from "./useSupportForm";
-import { supportTimings } from "./useSupportForm";
+import { supportTimings, type SupportForm } from "./useSupportForm";
 import type { SupportStrings } from "./supportStrings";
 
 export interface StepProps {

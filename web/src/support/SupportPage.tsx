@@ -2,6 +2,8 @@
 // form's card, the link's ticket list and the footer, in the locale's writing direction.
 import { useCallback, useRef, useState } from "react";
 import { useStorePolicy } from "../editions/CapabilityProvider";
+import type { BoardItem } from "../records/boardItem";
+import type { Workspace } from "../records/workspace";
 import { appendToLocalStore } from "../store/storePolicy";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
 import { FormCard } from "./FormCard";
@@ -29,7 +31,7 @@ export function SupportPage({ linkId, link }: { linkId: string; link: SupportLin
   const { tickets, add, remove } = useSupportTickets(linkId, policy);
   const scroller = useRef<HTMLElement>(null);
 
-  const append = useCallback((item: Parameters<typeof appendToLocalStore>[1], workspace: Parameters<typeof appendToLocalStore>[2]) => appendToLocalStore(policy, item, workspace), [policy]);
+  const append = useCallback((item: BoardItem, workspace: Workspace) => appendToLocalStore(policy, item, workspace), [policy]);
   const scrollToEnd = useCallback(() => {
     const element = scroller.current;
     element?.scrollTo({ top: element.scrollHeight, behavior: still ? "auto" : "smooth" });

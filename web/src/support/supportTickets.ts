@@ -16,6 +16,9 @@ export interface SupportTicket {
   createdAt: string;
 }
 
+/** A link's stored list, newest first. */
+export type SupportTicketList = SupportTicket[];
+
 export const maxHearts = 5;
 
 export function supportTicketsKey(linkId: string): string {
@@ -54,7 +57,7 @@ type TicketStorage = Pick<Storage, "getItem" | "setItem" | "removeItem">;
  * The stored list of the link, newest first. A value that is no JSON list is kept under the dated
  * damaged key before anything can write over it, and reads as empty; unreadable entries are left out.
  */
-export function readSupportTickets(linkId: string, now: Date = new Date(), store: TicketStorage | null = pageStorage()): SupportTicket[] {
+export function readSupportTickets(linkId: string, now: Date = new Date(), store: TicketStorage | null = pageStorage()): SupportTicketList {
   const raw = readStoredText(supportTicketsKey(linkId), store);
   if (raw === null) return [];
   let parsed: unknown;

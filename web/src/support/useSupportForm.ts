@@ -25,7 +25,7 @@ export interface SupportForm {
   dispatch(action: SupportFormAction): void;
   addFiles(files: readonly File[]): void;
   removeFile(key: number): void;
-  submit(): Promise<void>;
+  submitTicket(): Promise<void>;
 }
 
 export function useSupportForm({ link, append, onFiled, scrollToEnd }: SupportFormOptions): SupportForm {
@@ -87,7 +87,7 @@ export function useSupportForm({ link, append, onFiled, scrollToEnd }: SupportFo
     [],
   );
 
-  const submit = useCallback(async () => {
+  const submitTicket = useCallback(async () => {
     if (running.current) return;
     running.current = true;
     const form = current.current;
@@ -113,5 +113,5 @@ export function useSupportForm({ link, append, onFiled, scrollToEnd }: SupportFo
     });
   }, [append, later, link, onFiled, revokeAll, scrollToEnd]);
 
-  return { state, dispatch, addFiles, removeFile, submit };
+  return { state, dispatch, addFiles, removeFile, submitTicket };
 }
