@@ -259,15 +259,15 @@ describe("createLaneScroll", () => {
 describe("followMove", () => {
   const at: FollowedLayout = { laneId: "a", end: 2000, following: true, deckClosed: true, flying: false, replyRunning: false, instant: false };
   it.each<{ case: string; before: Partial<FollowedLayout> | null; now: Partial<FollowedLayout>; expected: ReturnType<typeof followMove> }>([
-    { case: "a lane shown for the first time", before: null, now: {}, expected: "glide" },
+    { case: "a lane shown for the first time", before: null, now: {}, expected: "jump" },
     { case: "a layout that kept the end (the reader scrolled 60 px up and still follows)", before: {}, now: {}, expected: "none" },
     { case: "a reader who now follows again at an unchanged end", before: { following: false }, now: {}, expected: "none" },
     { case: "a grown end", before: { end: 1800 }, now: {}, expected: "glide" },
     { case: "a grown end under reduced motion or a composer hop", before: { end: 1800 }, now: { instant: true }, expected: "jump" },
     { case: "a grown end while a reply streams", before: { end: 1800, replyRunning: true }, now: { replyRunning: true }, expected: "jump" },
     { case: "a flight that just landed while a reply runs", before: { flying: true }, now: { replyRunning: true }, expected: "glide" },
-    { case: "another conversation", before: { laneId: "b" }, now: {}, expected: "glide" },
-    { case: "the deck just closed", before: { deckClosed: false }, now: {}, expected: "glide" },
+    { case: "another conversation", before: { laneId: "b" }, now: {}, expected: "jump" },
+    { case: "the deck just closed", before: { deckClosed: false }, now: {}, expected: "jump" },
     { case: "a held reader", before: { end: 1800, following: false }, now: { following: false }, expected: "none" },
     { case: "a flight under way", before: { end: 1800 }, now: { flying: true }, expected: "none" },
     { case: "an open deck or a switch", before: { end: 1800 }, now: { deckClosed: false }, expected: "none" },

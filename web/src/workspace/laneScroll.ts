@@ -41,15 +41,16 @@ export interface FollowedLayout {
 }
 
 /**
- * How a followed reader is brought to the lane's end after a layout. Only a moved end, another
- * lane, a landed flight or a closed deck moves the reader: a reader who scrolled a little up and
- * still follows stays where they are until the conversation itself changes.
+ * How a followed reader is brought to the lane's end after a layout. A lane shown anew (the first
+ * layout, another conversation, the deck just closed) starts at its end at once. Otherwise only
+ * a moved end or a landed flight moves the reader: one who scrolled a little up and still
+ * follows stays where they are until the conversation itself changes.
  */
 export function followMove(before: FollowedLayout | null, now: FollowedLayout): "none" | "jump" | "glide" {
   if (!now.following || now.flying || !now.deckClosed) return "none";
-  const landed = before?.flying === true;
-  const changed = !before || landed || !before.deckClosed || before.laneId !== now.laneId || before.end !== now.end;
-  if (!changed) return "none";
+  if (!before || before.laneId !== now.laneId || !before.deckClosed) return "jump";
+  const landed = before.flying;
+  if (!landed && before.end === now.end) return "none";
   return (now.replyRunning && !landed) || now.instant ? "jump" : "glide";
 }
 
