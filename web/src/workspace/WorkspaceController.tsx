@@ -168,7 +168,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   }), sameComposerFrame);
 
   const lanes = useConversationLanes({ controller, initialItems, mentionQuery: mention.query, layout, panelLeft, epoch, scroller, deck: deck.inputs, reducedMotion,
-    zoomTargetId: focus.zoomTargetId, overlayScrollTop: overlays.overlayScrollTop });
+    hopping: moves.hopping, zoomTargetId: focus.zoomTargetId, overlayScrollTop: overlays.overlayScrollTop });
   const focusStage = useFocusStage(overlays, { activeId, shown: lanes.shown, entries: lanes.entries, viewport, panelLeft, ownership, reducedMotion, scroller });
   const { laneView, maxScroll } = lanes;
   movesOf.see({ laneView, entries: lanes.lanes, ownership, layout });
