@@ -99,9 +99,13 @@ describe("the Settings dialog", () => {
     expect(tab("personas").getAttribute("aria-selected")).toBe("true");
   });
 
-  it("moves between tabs by arrow keys, wrapping from data to personas", async () => {
+  it("moves between tabs by arrow keys from the focused tab, wrapping at the ends", async () => {
     mount();
-    await openTab("data");
+    await settle();
+    // Opened on connections with the focus on personas: the step is from personas.
+    fireEvent.keyDown(document.activeElement as Element, { key: "ArrowLeft" });
+    await settle();
+    expect(tab("data").getAttribute("aria-selected")).toBe("true");
     fireEvent.keyDown(tab("data"), { key: "ArrowRight" });
     await settle();
     expect(tab("personas").getAttribute("aria-selected")).toBe("true");

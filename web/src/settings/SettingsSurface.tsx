@@ -100,8 +100,9 @@ export function SettingsSurface({ rect, onClose, railMode, onRailModeChange, onB
     button?.scrollIntoView?.({ behavior: reduced ? "auto" : "smooth", inline: "start", block: "nearest" });
   };
 
-  const onTabKey = (event: KeyboardEvent<HTMLButtonElement>) => {
-    const next = tabForKey(tab, event.key);
+  // The arrows step from the focused tab, which need not be the selected one.
+  const onTabKey = (event: KeyboardEvent<HTMLButtonElement>, focused: SettingsTabId) => {
+    const next = tabForKey(focused, event.key);
     if (next === null) return;
     event.preventDefault();
     select(next, true);
@@ -134,8 +135,8 @@ export function SettingsSurface({ rect, onClose, railMode, onRailModeChange, onB
       }}
     >
       <header className="flex shrink-0 items-center justify-between gap-4 px-8 pt-8">
-        <p className={`${monoCapsLabelClass} text-ink-faint`}>Settings</p>
-        <button type="button" onClick={onClose} className={`${monoCapsLabelClass} ${focusRingClass} -mr-3 flex min-h-11 min-w-11 cursor-pointer items-center justify-center rounded-pill px-3 text-ink-faint hover:text-ink-primary`}>
+        <p className={`${monoCapsLabelClass} text-ink-muted`}>Settings</p>
+        <button type="button" onClick={onClose} className={`${monoCapsLabelClass} ${focusRingClass} -mr-3 flex min-h-11 min-w-11 cursor-pointer items-center justify-center rounded-pill px-3 text-ink-muted hover:text-ink-primary`}>
           Done
         </button>
       </header>
@@ -157,8 +158,8 @@ export function SettingsSurface({ rect, onClose, railMode, onRailModeChange, onB
                 aria-selected={selected}
                 tabIndex={selected ? 0 : -1}
                 onClick={() => select(entry.id, false)}
-                onKeyDown={onTabKey}
-                className={`${focusRingClass} cursor-pointer rounded-md text-[36px] leading-[1.05] font-normal tracking-[-0.03em] transition-colors ${selected ? "text-ink-primary" : "text-ink-whisper hover:text-ink-faint"}`}
+                onKeyDown={(event) => onTabKey(event, entry.id)}
+                className={`${focusRingClass} cursor-pointer rounded-md text-[36px] leading-[1.05] font-normal tracking-[-0.03em] transition-colors ${selected ? "text-ink-primary" : "text-ink-muted hover:text-ink-secondary"}`}
               >
                 {entry.title}
               </button>
