@@ -3,7 +3,7 @@
 // and scanned on every tab in both themes.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { seriousViolations, setTheme, settleAnimations, tabTo } from "./support/pageChecks";
+import { focusFaultsOfTabOrder, seriousViolations, setTheme, settleAnimations, tabTo } from "./support/pageChecks";
 import { useTestSession } from "./support/testSession";
 
 const session = useTestSession();
@@ -100,7 +100,7 @@ describe("the Settings dialog in the workspace", () => {
     await first.close();
   });
 
-  it.each(["light", "dark"] as const)("has no serious accessibility violation on any tab (%s)", async (theme) => {
+  it.each(["light", "dark"] as const)("has no serious accessibility violation on any tab, and shows the focus at every stop (%s)", async (theme) => {
     const page = await openWorkspace();
     await setTheme(page, theme);
     await openSettings(page);
@@ -110,6 +110,7 @@ describe("the Settings dialog in the workspace", () => {
       if (title === "personas") await page.getByRole("button", { name: /^Change .* appearance$/ }).click();
       await settleAnimations(page);
       found.push(...(await seriousViolations(page)).map((violation) => `${title}: ${violation}`));
+      found.push(...(await focusFaultsOfTabOrder(page, 120)).map((fault) => `${title}: ${fault}`));
       if (process.env.VEYRA_SETTINGS_SHOTS) await page.screenshot({ path: `${process.env.VEYRA_SETTINGS_SHOTS}/settings-${title}-${theme}.png` });
     }
     expect(found).toEqual([]);

@@ -168,7 +168,7 @@ export function SettingsSurface({ rect, onClose, railMode, onRailModeChange, onB
         </motion.div>
       </div>
       <motion.div
-        className={`min-h-0 flex-1 overflow-x-hidden overflow-y-auto ${panelPadding}`}
+        className={`min-h-0 flex-1 scroll-py-6 overflow-x-hidden overflow-y-auto ${panelPadding}`}
         drag={canSwipe ? "x" : false}
         dragListener={false}
         dragControls={drag}
