@@ -100,6 +100,28 @@ describe("the Settings dialog in the workspace", () => {
     await first.close();
   });
 
+  it("clears the private conversation from the data tab in two presses", async () => {
+    const page = await openWorkspace();
+    await page.getByRole("complementary", { name: "Conversations" }).getByRole("button", { name: "Incognito" }).click();
+    await page.waitForSelector('[data-workspace-controller][data-active-workspace="chat-incognito"]');
+    await page.focus(composer);
+    await page.keyboard.type("Only for now");
+    await page.keyboard.press("Enter");
+    await page.waitForSelector("[data-item-id][data-lifecycle]");
+    await openSettings(page);
+    await showTab(page, "data");
+    const privacy = page.locator("article", { hasText: "Private means temporary" });
+    await privacy.getByText("IN USE").waitFor();
+    await privacy.getByRole("button", { name: "Clear private conversation" }).click();
+    await privacy.getByRole("button", { name: "Clear it now?" }).click();
+    await privacy.getByText("READY").waitFor();
+    expect(await privacy.getByRole("button").count()).toBe(0);
+    await page.keyboard.press("Escape");
+    await page.waitForSelector(dialog, { state: "detached" });
+    expect(await page.locator("[data-item-id][data-lifecycle]").count()).toBe(0);
+    await page.close();
+  });
+
   it.each(["light", "dark"] as const)("has no serious accessibility violation on any tab, and shows the focus at every stop (%s)", async (theme) => {
     const page = await openWorkspace();
     await setTheme(page, theme);
