@@ -221,7 +221,7 @@ describe("the workspace view in chromium", () => {
 
     await page.keyboard.press("Control+,");
     await page.waitForSelector('[role="dialog"][aria-label="Settings"]');
-    expect(await page.evaluate(() => document.activeElement?.getAttribute("aria-label"))).toBe("Close settings");
+    expect(await page.evaluate(() => document.activeElement?.id)).toBe("settings-tab-personas");
     await page.keyboard.press("Escape");
     await page.waitForSelector('[role="dialog"][aria-label="Settings"]', { state: "detached" });
     expect(await page.evaluate(() => document.activeElement?.hasAttribute("data-conversation-composer-input"))).toBe(true);

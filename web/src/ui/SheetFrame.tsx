@@ -2,31 +2,16 @@
 // button. The focus moves in when it opens, Tab stays inside, and the focus goes back to where
 // it was when the sheet closes. Escape closes it unless a field inside claimed the key first.
 import { X } from "lucide-react";
-import { useEffect, useRef, type ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
 import { keepTabInside } from "./focusTrap";
 import type { Rect } from "./geometry";
 import { surfaceRadius } from "./geometry";
+import { useDialogFocus } from "./useDialogFocus";
 
 export function SheetFrame({ rect, title, onClose, children }: { rect: Rect; title: string; onClose: () => void; children?: ReactNode }) {
   const frame = useRef<HTMLDivElement>(null);
   const closeButton = useRef<HTMLButtonElement>(null);
-  const close = useRef(onClose);
-  close.current = onClose;
-
-  useEffect(() => {
-    const returnTo = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    closeButton.current?.focus({ preventScroll: true });
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape" || event.defaultPrevented) return;
-      event.preventDefault();
-      close.current();
-    };
-    window.addEventListener("keydown", onKey);
-    return () => {
-      window.removeEventListener("keydown", onKey);
-      if (returnTo?.isConnected) returnTo.focus({ preventScroll: true });
-    };
-  }, []);
+  useDialogFocus(frame, () => closeButton.current, onClose);
 
   return (
     <div

@@ -49,6 +49,7 @@ export function WorkspaceOverlays({
   overlayHold,
   deckProgress,
   reducedMotion,
+  onClearIncognito,
 }: {
   controller: WorkspaceControllerView;
   panel: Rect;
@@ -56,6 +57,8 @@ export function WorkspaceOverlays({
   overlayHold: boolean;
   deckProgress: MotionValue<number>;
   reducedMotion: boolean;
+  /** Empties the private conversation, from Settings. */
+  onClearIncognito: () => void;
 }) {
   // The shade belongs to the reading panel and leaves with it as the deck opens.
   const shadeOpacity = useTransform(deckProgress, (progress) => (1 - progress) * 0.5);
@@ -76,6 +79,7 @@ export function WorkspaceOverlays({
                 onRailModeChange: controller.setRailMode,
                 onBackup: controller.exportBackup,
                 onRestore: controller.restoreBackup,
+                onClearIncognito,
                 incognitoActive: items.some((item) => item.workspaceId === incognitoWorkspaceId),
               }
             : null
