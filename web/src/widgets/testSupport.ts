@@ -27,3 +27,8 @@ export function layOut(element: Element, box: { left: number; top: number; width
     hasPointerCapture: (id: number) => captured.has(id),
   });
 }
+
+/** jsdom draws no canvas; a context of null lets pixel text skip drawing without a console fault. */
+export function withoutCanvas() {
+  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(null);
+}

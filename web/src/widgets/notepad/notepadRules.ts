@@ -49,13 +49,32 @@ function distanceToSegment(p: Point, a: Point, b: Point): number {
   return Math.hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
+const cross = (o: Point, a: Point, b: Point) => (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+
+function segmentsMeet([a, b]: Point[], [c, d]: Point[]): boolean {
+  const d1 = cross(c, d, a);
+  const d2 = cross(c, d, b);
+  const d3 = cross(a, b, c);
+  const d4 = cross(a, b, d);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+const segmentsOf = (points: readonly Point[]): Point[][] =>
+  points.length === 1 ? [[points[0], points[0]]] : points.slice(1).map((point, i) => [points[i], point]);
+
+function segmentDistance(p: Point[], q: Point[]): number {
+  if (segmentsMeet(p, q)) return 0;
+  return Math.min(distanceToSegment(p[0], q[0], q[1]), distanceToSegment(p[1], q[0], q[1]), distanceToSegment(q[0], p[0], p[1]), distanceToSegment(q[1], p[0], p[1]));
+}
+
+// The pass is a path too: a quick sweep between two sampled points still crosses what lies between them.
 function crosses(stroke: unknown, pass: readonly Point[]): boolean {
   const record = stroke as Partial<NotepadStroke> | null;
   const points = pointsOf(record?.d);
   const reach = eraserWidth / 2 + (typeof record?.width === "number" ? record.width : penWidth) / 2;
-  if (points.length === 0) return false;
-  const segments = points.length === 1 ? [[points[0], points[0]]] : points.slice(1).map((point, i) => [points[i], point]);
-  return pass.some((p) => segments.some(([a, b]) => distanceToSegment(p, a, b) <= reach));
+  if (points.length === 0 || pass.length === 0) return false;
+  const strokeSegments = segmentsOf(points);
+  return segmentsOf(pass).some((sweep) => strokeSegments.some((segment) => segmentDistance(sweep, segment) <= reach));
 }
 
 /** The strokes the eraser's pass did not touch: erasing removes strokes, it paints nothing. */
