@@ -8,16 +8,10 @@ import { fileURLToPath } from "node:url";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import type { BoardItem } from "../records/boardItem";
 import { coerceBoardSnapshot } from "../records/boardSnapshot";
-import { withoutCanvas, widgetItem } from "./testSupport";
+import { withoutCanvas, widgetItem, withResizeObserver } from "./testSupport";
 import { WidgetCard } from "./WidgetCard";
 
-beforeAll(() => {
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-});
+beforeAll(withResizeObserver);
 afterEach(cleanup);
 
 const readBoard = JSON.parse(readFileSync(join(dirname(fileURLToPath(import.meta.url)), "fixtures/storedBoard.read.json"), "utf8")) as { items: BoardItem[] };

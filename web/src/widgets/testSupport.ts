@@ -32,3 +32,12 @@ export function layOut(element: Element, box: { left: number; top: number; width
 export function withoutCanvas() {
   vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(null);
 }
+
+/** jsdom has no resize observer; faces that watch their card's size get one that never reports. */
+export function withResizeObserver() {
+  globalThis.ResizeObserver ??= class {
+    observe() {}
+    unobserve() {}
+    disconnect() {}
+  } as unknown as typeof ResizeObserver;
+}
