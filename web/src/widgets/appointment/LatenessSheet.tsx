@@ -118,7 +118,7 @@ export function LatenessSheet({ item, onUpdate, open, onClose, sessionDay, atMs 
           transition={reduced ? { duration: 0 } : snappy}
           style={{ background: fill, opacity: sessionDay ? 0.85 : 0.4 }}
         />
-        <span className="absolute inset-0 flex items-center justify-between px-3 text-[11px] font-bold text-[#0f172a]" style={{ fontFamily: widgetMonoFont }}>
+        <span className="absolute inset-0 flex items-center justify-between px-3 text-[11px] font-bold text-white mix-blend-difference" style={{ fontFamily: widgetMonoFont }}>
           <span>{sessionDay ? band.face : "(╬ ಠ益ಠ)"}</span>
           <span>{sessionDay ? `${value}m` : "not session day"}</span>
         </span>

@@ -56,7 +56,7 @@ export function AppointmentBack({ item }: { item: BoardItem }) {
         {earlier.map((session) => {
           const date = sessionDate(session.at);
           return (
-            <div key={session.at.toISOString()} data-earlier-session className="flex items-center gap-2 rounded-[8px] bg-[#f1f5f9]/60 px-2 py-1">
+            <div key={session.at.toISOString()} data-earlier-session className="flex items-center gap-2 rounded-[8px] px-2 py-1" style={{ background: "rgba(148, 163, 184, 0.14)" }}>
               <span className="w-12 shrink-0 text-[11px] font-bold text-ink-secondary">
                 {date.month} {date.day}
               </span>

@@ -28,7 +28,7 @@ export function SinceBack({ item }: { item: BoardItem }) {
         {rows.map((row, index) => (
           <Fragment key={`${row.label}-${index}`}>
             {index === divider && (
-              <div data-steady className="flex items-center gap-1 text-[8px] font-bold text-[#be123c]">
+              <div data-steady className={`flex items-center gap-1 text-[8px] font-bold ${tone("#fb7185").className}`} style={tone("#fb7185").style}>
                 STEADY
                 <span className="h-px flex-1" style={{ background: "#fb718580" }} />
               </div>

@@ -121,7 +121,7 @@ export function NotepadWidget({ item, onUpdate }: Props) {
         <svg viewBox={`0 0 ${canvasWidth} ${canvasHeight}`} preserveAspectRatio="none" className="h-full w-full" aria-hidden>
           <defs>
             <pattern id={`grid-${item.id}`} width={14} height={14} patternUnits="userSpaceOnUse">
-              <path d="M 14 0 L 0 0 0 14" fill="none" stroke="#f1f5f9" strokeWidth={1} opacity={0.65} />
+              <path d="M 14 0 L 0 0 0 14" fill="none" stroke="currentColor" className="text-ink-page-line" strokeWidth={1} opacity={0.65} />
             </pattern>
           </defs>
           <rect width={canvasWidth} height={canvasHeight} fill={`url(#grid-${item.id})`} />
