@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { readHeart } from "./heart/heartRules";
+import { readHeart, shownBpm } from "./heart/heartRules";
 import { donutArcs, hoursText, readMinutes, totalMinutes } from "./screentime/screenTimeRules";
 import { readSteps, shownSteps, stepsBars, stepsTrack } from "./steps/stepsRules";
 
@@ -17,6 +17,7 @@ describe("the display widgets' readings", () => {
   ])("beats for %s", (_case, fields, average, periodS) => {
     const heart = readHeart(fields as never);
     expect(heart.average).toBe(average);
+    expect(shownBpm(heart.average)).toBe(average || 72);
     expect(heart.periodS).toBeCloseTo(periodS);
   });
 

@@ -39,12 +39,12 @@ export function AppointmentWidget({ item, onUpdate }: Props) {
         ) : (
           <span className="mt-2 text-[13px] italic text-ink-secondary">tap to schedule…</span>
         )}
-        <span className="mt-auto text-[9px] tracking-[0.18em] text-ink-secondary" style={{ fontFamily: widgetMonoFont }}>
+        <span className="mt-auto self-end text-[9px] tracking-[0.18em] text-ink-secondary" style={{ fontFamily: widgetMonoFont }}>
           TAP TO LOG LATENESS
         </span>
       </WidgetTapFace>
       {reading.past && !sheet.open && (
-        <span className="absolute bottom-4 right-4">
+        <span className="absolute bottom-3 left-4">
           <BookingLink label="book next" filled accent={appointmentAccent} />
         </span>
       )}
