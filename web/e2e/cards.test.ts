@@ -252,6 +252,8 @@ describe("the check-in and list widgets in chromium", () => {
     (await cardEvents(page)).filter((event) => event.name === "widget-update").map((event) => event.detail as Update).filter((detail) => detail.id === id).map((detail) => detail.patch);
   const openWidgets = async (scheme: "light" | "dark" = "light", motion: "reduce" | "no-preference" = "no-preference") => {
     const opened = await openFixture(scheme, motion);
+    // Tall enough to draw every widget at once, so each is scanned and can be looked at.
+    await opened.page.setViewportSize({ width: 1000, height: 2200 });
     await opened.page.click("[data-widgets-toggle]");
     await opened.page.waitForSelector("[data-live-widgets]");
     return opened;
@@ -334,12 +336,104 @@ describe("the check-in and list widgets in chromium", () => {
     await page.close();
   });
 
-  it.each(bothThemesAndMotions)("has no serious accessibility violation in the %s theme with %s motion, and can be shot for a look", async (scheme, motion) => {
+  it("draws a notepad stroke from the pointer and stores it once", async () => {
+    const { page } = await openWidgets();
+    await page.locator("#didodaded-item-live-notepad").scrollIntoViewIfNeeded();
+    const canvas = await boxOf(page, "#didodaded-item-live-notepad [data-notepad-canvas]");
+    await page.mouse.move(canvas.x + canvas.width * 0.2, canvas.y + canvas.height * 0.5);
+    await page.mouse.down();
+    await page.mouse.move(canvas.x + canvas.width * 0.8, canvas.y + canvas.height * 0.6, { steps: 8 });
+    await page.mouse.up();
+    const patches = await updatesOf(page, "live-notepad");
+    expect(patches).toHaveLength(1);
+    const [stroke] = patches[0].notepadStrokes as Array<{ d: string; width: number }>;
+    expect(stroke.width).toBe(2);
+    expect(stroke.d).toMatch(/^M \d+\.\d \d+\.\d( L \d+\.\d \d+\.\d)+$/);
+    await page.waitForFunction(() => document.querySelector("#didodaded-item-live-notepad")?.textContent?.includes("1 · 0"));
+    await page.close();
+  });
+
+  it("draws pixel text in whole blocks of its cell", async () => {
+    const { page } = await openWidgets();
+    await page.waitForSelector("#didodaded-item-live-heart canvas[data-pixel-text='72']");
+    const blocks = await page.$eval("#didodaded-item-live-heart canvas[data-pixel-text='72']", (element) => {
+      const canvas = element as HTMLCanvasElement;
+      const { data, width, height } = canvas.getContext("2d")!.getImageData(0, 0, canvas.width, canvas.height);
+      const cell = Math.round(4 * window.devicePixelRatio);
+      let painted = 0;
+      let unlike = 0;
+      for (let y = 0; y < height; y += 1)
+        for (let x = 0; x < width; x += 1) {
+          const at = (y * width + x) * 4 + 3;
+          const origin = ((y - (y % cell)) * width + (x - (x % cell))) * 4 + 3;
+          if (data[at] > 0) painted += 1;
+          if (data[at] !== data[origin]) unlike += 1;
+        }
+      return { painted, unlike };
+    });
+    expect(blocks.painted).toBeGreaterThan(0);
+    expect(blocks.unlike).toBe(0);
+    await page.close();
+  });
+
+  it("logs one lateness entry per press on the session day", async () => {
+    const { page } = await openWidgets();
+    await page.click("#didodaded-item-live-appointment button:has-text('next appointment')");
+    await page.locator("#didodaded-item-live-appointment").scrollIntoViewIfNeeded();
+    const slider = await boxOf(page, "#didodaded-item-live-appointment [data-lateness-slider]");
+    await page.mouse.click(slider.x + slider.width / 3, slider.y + slider.height / 2);
+    await page.mouse.move(slider.x + 4, slider.y + slider.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(slider.x + slider.width - 2, slider.y + slider.height / 2, { steps: 5 });
+    await page.mouse.up();
+    const logs = (await updatesOf(page, "live-appointment")).map((patch) => (patch.appointmentLatenessLog as Array<{ mins: number }>).map((entry) => entry.mins));
+    expect(logs).toHaveLength(2);
+    expect(logs[0].slice(0, 1)).toEqual([25]);
+    expect(Math.abs(logs[0][1] - 30)).toBeLessThanOrEqual(1);
+    expect(logs[1].at(-1)).toBeGreaterThanOrEqual(88);
+    await page.keyboard.press("Escape");
+    await page.waitForSelector("#didodaded-item-live-appointment [data-lateness-slider]", { state: "detached" });
+    await page.close();
+  });
+
+  it("spends spoons by keyboard on the bar, and gives the focus back when the sheet closes", async () => {
+    const { page } = await openWidgets();
+    const face = page.locator("#didodaded-item-live-spoons button:has-text('tap to update')");
+    await face.focus();
+    await page.keyboard.press("Enter");
+    await page.locator("#didodaded-item-live-spoons [data-spoons-bar]").focus();
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press("End");
+    expect(await updatesOf(page, "live-spoons")).toEqual([{ spoonsUsed: 4 }, { spoonsUsed: 0 }]);
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => document.activeElement?.textContent?.includes("tap to update"));
+    await page.close();
+  });
+
+  it("turns the seven kinds to their back faces for the clinician, and leaves the rest on their fronts", async () => {
+    const { page } = await openWidgets();
+    await page.click("[data-viewer-toggle]");
+    await page.waitForSelector("[data-live-widgets][data-viewer='dr']");
+    const shown = await page.$$eval("[data-widget-face='back'][aria-hidden='false']", (faces) => faces.length);
+    expect(shown).toBe(7);
+    expect(await page.locator("#didodaded-item-live-spoons [data-days-logged], #didodaded-item-live-spoons [data-spoons-day]").count()).toBe(3);
+    expect(await page.locator("#didodaded-item-live-calendar [data-widget-face]").count()).toBe(0);
+    await page.close();
+  });
+
+  it.each(bothThemesAndMotions)("has no serious accessibility violation in the %s theme with %s motion on either face, and can be shot for a look", async (scheme, motion) => {
     const { page, faults } = await openWidgets(scheme, motion);
     await settleAnimations(page);
     const violations = await seriousViolations(page);
     if (process.env.VEYRA_CARD_SHOTS) await page.screenshot({ path: `${process.env.VEYRA_CARD_SHOTS}/widgets-${scheme}-${motion}.png`, fullPage: true });
+    await page.click("[data-viewer-toggle]");
+    await page.waitForSelector("[data-live-widgets][data-viewer='dr']");
+    await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== "running" || !Number.isFinite(animation.effect?.getComputedTiming().endTime ?? Infinity)));
+    await settleAnimations(page);
+    const backViolations = await seriousViolations(page);
+    if (process.env.VEYRA_CARD_SHOTS) await page.screenshot({ path: `${process.env.VEYRA_CARD_SHOTS}/widget-backs-${scheme}-${motion}.png`, fullPage: true });
     expect(violations).toEqual([]);
+    expect(backViolations).toEqual([]);
     expect(faults.errors).toEqual([]);
     await page.close();
   });

@@ -106,7 +106,7 @@ const sinceSeed: readonly { label: string; last: number; history: readonly numbe
   { label: "no-computer day", last: 9, history: [9, 18, 27] },
 ];
 
-/** The fourteen widgets of a fresh board, every time and history taken from `now`. */
+/** The fourteen widgets of a fresh board, every time and history taken from `now`; the histories are marked as sample data. */
 export function buildSeedWidgetItems(now: Date): BoardItem[] {
   const createdAt = now.toISOString();
   const ago = (days: number): string => daysBefore(now, days).toISOString();
@@ -129,6 +129,7 @@ export function buildSeedWidgetItems(now: Date): BoardItem[] {
     widget("widget-today", "calendar", "Today", "noted", {}),
     widget("widget-mood", "mood", "Mood", "noted", {
       moodValue: 58,
+      historyIsSample: true,
       moodHistory: buildSeedMoodHistory(now),
       moodLog: [
         { ts: todayAt(now, 8, 15), value: 36 },
@@ -171,11 +172,13 @@ export function buildSeedWidgetItems(now: Date): BoardItem[] {
       problemsCreatedAt: [14, 11, 5, 2].map(ago),
     }),
     widget("widget-since", "since", "Last time i…", "noted", {
+      historyIsSample: true,
       sinceItems: sinceSeed.map((entry) => ({ label: entry.label, lastDate: ago(entry.last) })),
       sinceHistory: sinceSeed.map((entry) => ({ label: entry.label, dates: entry.history.map(ago) })),
     }),
     widget("widget-sensory", "sensory", "Sensory weather", "to-discuss", {
       sensoryLevel: 35,
+      historyIsSample: true,
       sensoryHistory: buildSeedSensoryHistory(now),
       sensoryLog: [
         { ts: todayAt(now, 9, 30), value: 22 },

@@ -2,15 +2,10 @@
 import { cleanup, render } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { buildSeedWidgetItems } from "../boards/seedContent";
+import { withoutCanvas, withResizeObserver } from "./testSupport";
 import { WidgetCard } from "./WidgetCard";
 
-beforeAll(() => {
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-});
+beforeAll(withResizeObserver);
 afterEach(cleanup);
 
 const seeded = buildSeedWidgetItems(new Date(2026, 4, 10, 12, 0));
@@ -23,10 +18,18 @@ const shownOf: Array<[string, (item: Item) => string[]]> = [
   ["problems", (item) => item.problems ?? []],
   ["since", (item) => (item.sinceItems ?? []).map((entry) => entry.label)],
   ["milestones", (item) => (item.milestones ?? []).map((milestone) => milestone.label.toUpperCase())],
+  ["quote", (item) => [item.quoteText ?? "", item.quoteAttribution ?? ""]],
+  ["appointment", (item) => [`with ${item.appointmentWith}`]],
+  ["calendar", () => ["today"]],
+  ["notepad", () => ["scribble"]],
+  ["screentime", () => ["SAMPLE DATA"]],
+  ["heart", () => ["SAMPLE DATA"]],
+  ["steps", () => ["SAMPLE · 80%"]],
 ];
 
 describe("the seeded widgets", () => {
   it.each(shownOf)("draws the seeded %s widget from its stored values", (kind, shown) => {
+    withoutCanvas();
     const item = seeded.find((candidate) => candidate.widgetKind === kind);
     if (!item) throw new Error(`No seeded ${kind} widget.`);
     const { container } = render(<WidgetCard item={item} onUpdate={() => undefined} />);

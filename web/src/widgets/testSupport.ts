@@ -27,3 +27,17 @@ export function layOut(element: Element, box: { left: number; top: number; width
     hasPointerCapture: (id: number) => captured.has(id),
   });
 }
+
+/** jsdom draws no canvas; a context of null lets pixel text skip drawing without a console fault. */
+export function withoutCanvas() {
+  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(null);
+}
+
+/** jsdom has no resize observer; faces that watch their card's size get one that never reports. */
+export function withResizeObserver() {
+  globalThis.ResizeObserver ??= class {
+    observe() {}
+    unobserve() {}
+    disconnect() {}
+  } as unknown as typeof ResizeObserver;
+}

@@ -9,6 +9,7 @@ import { moodFields, type MoodState } from "./mood/state";
 import { notepadFields, type NotepadState } from "./notepad/state";
 import { problemsFields, type ProblemsState } from "./problems/state";
 import { quoteFields, type QuoteState } from "./quote/state";
+import { sampleMarkFields, type SampleMarkState } from "./sample/state";
 import { screenTimeFields, type ScreenTimeState } from "./screentime/state";
 import { sensoryFields, type SensoryState } from "./sensory/state";
 import { sinceFields, type SinceState } from "./since/state";
@@ -29,7 +30,8 @@ export type WidgetState = AppointmentState &
   StepsState &
   MilestonesState &
   NotepadState &
-  ScreenTimeState;
+  ScreenTimeState &
+  SampleMarkState;
 
 export const widgetStateFields: Readonly<Record<keyof WidgetState, FieldReader>> = {
   ...appointmentFields,
@@ -45,4 +47,5 @@ export const widgetStateFields: Readonly<Record<keyof WidgetState, FieldReader>>
   ...milestonesFields,
   ...notepadFields,
   ...screenTimeFields,
+  ...sampleMarkFields,
 };

@@ -25,7 +25,9 @@ export function WidgetOverlay({ open, onClose, layout, label, children }: Widget
   }, [open, onClose]);
 
   const fill = layout === "fill";
-  const press = isolatedPressProps<HTMLDivElement>({
+  // Stopped as it bubbles, not on its way in: a stop in the capture phase here would keep every
+  // press from the sliders and bars inside the sheet.
+  const { onPointerDownCapture: _inward, ...press } = isolatedPressProps<HTMLDivElement>({
     onClick: (event) => {
       if (event.target === event.currentTarget) onClose();
     },

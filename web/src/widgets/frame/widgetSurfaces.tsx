@@ -95,7 +95,7 @@ export function ChartCard({ label, accent, right, children }: { label: string; a
         />
         <span className="text-[11px] font-bold uppercase tracking-[0.2em] text-ink-primary">{label}</span>
         {right !== undefined && (
-          <span className="ml-auto text-[11px]" style={{ fontFamily: widgetMonoFont, color: accent }}>
+          <span className={`ml-auto text-[11px] ${tone(accent).className}`} style={{ fontFamily: widgetMonoFont, ...tone(accent).style }}>
             {right}
           </span>
         )}

@@ -1,16 +1,10 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { layOut, recordedUpdates, widgetItem } from "../testSupport";
+import { layOut, recordedUpdates, widgetItem, withResizeObserver } from "../testSupport";
 import { SensoryWidget } from "./SensoryWidget";
 
-beforeAll(() => {
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-});
+beforeAll(withResizeObserver);
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
