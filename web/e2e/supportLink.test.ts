@@ -53,6 +53,19 @@ const box = async (page: Page, selector: string) => {
   return found;
 };
 
+// An animation cancelled while awaited (a hover colour giving way to the next) rejects with an
+// abort; the ones still running are awaited again.
+async function settle(page: Page): Promise<void> {
+  for (let tries = 1; ; tries += 1) {
+    try {
+      await settleAnimations(page);
+      return;
+    } catch (failure) {
+      if (tries >= 5 || !String(failure).includes("AbortError")) throw failure;
+    }
+  }
+}
+
 async function expectNoFaults({ faults }: SupportTab): Promise<void> {
   expect(faults.errors).toEqual([]);
   expect(await faults.violations()).toEqual([]);
@@ -185,7 +198,7 @@ describe("the support-link page", () => {
       if (locale === "ar") await page.click("button:has-text('عربي')");
       for (const step of [0, 1, 2]) {
         if (step > 0) await page.click("[data-support-button='next']");
-        await settleAnimations(page);
+        await settle(page);
         expect(await seriousViolations(page)).toEqual([]);
       }
       expect(await focusFaultsOfTabOrder(page)).toEqual([]);

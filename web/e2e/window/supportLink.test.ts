@@ -56,7 +56,9 @@ async function openSupport(linkId: string): Promise<void> {
 const heading = () => shell().executeScript<string>("return document.querySelector('main h1')?.textContent ?? '';");
 const waitForHeading = (text: string) => waitUntil(heading, (shown) => shown === text, `the heading ${text}`);
 const left = (selector: string) => shell().executeScript<number>("return document.querySelector(arguments[0])?.getBoundingClientRect().left ?? NaN;", selector);
-const click = async (selector: string) => (await shell().findElement(By.css(selector))).click();
+// A step's body comes in once the one before it has left: wait for what is looked for.
+const located = (selector: string) => shell().wait(until.elementLocated(By.css(selector)), waitLimitMs, `no element matches ${selector}`);
+const click = async (selector: string) => (await located(selector)).click();
 
 describe("the support-link page in the desktop window", () => {
   it("greets Orrin and turns right to left in the dialect, with the round buttons swapped", async () => {
@@ -74,7 +76,7 @@ describe("the support-link page in the desktop window", () => {
 
   it("moves on with Enter, keeps Shift+Enter for a new line and files the ticket", async () => {
     await openSupport("dr-vasko");
-    const field = await shell().findElement(By.css("textarea"));
+    const field = await located("textarea");
     await waitUntil(() => shell().executeScript<boolean>("return document.activeElement?.tagName === 'TEXTAREA';"), Boolean, "the description to take the focus");
     await field.sendKeys("Window ticket");
     await shell().actions().keyDown(Key.SHIFT).sendKeys(Key.ENTER).keyUp(Key.SHIFT).perform();
@@ -84,7 +86,7 @@ describe("the support-link page in the desktop window", () => {
     await waitForHeading("add visuals");
     await click("[data-support-button='next']");
     await waitForHeading("one last thing");
-    await (await shell().findElement(By.css("textarea"))).sendKeys(Key.ENTER);
+    await (await located("textarea[aria-label='extra notes, steps to reproduce...']")).sendKeys(Key.ENTER);
     await waitForHeading("Submitted!");
     const card = await shell().wait(until.elementLocated(By.css("li[data-ticket-id]")), waitLimitMs, "the ticket in the list");
     expect(await card.getAttribute("textContent")).toContain("Window ticket");
@@ -113,8 +115,8 @@ describe("the support-link page in the desktop window", () => {
       writeFileSync(file, Buffer.from(onePixelPng, "base64"));
       return file;
     });
-    await shell().findElement(By.css("input[type=file]")).sendKeys(files.join("\n"));
-    await (await shell().wait(until.elementLocated(By.css("button[aria-label='Remove first.png']")), waitLimitMs)).click();
+    await (await located("input[type=file]")).sendKeys(files.join("\n"));
+    await click("button[aria-label='Remove first.png']");
     await click("[data-support-button='next']");
     await click("[data-support-button='next']");
     await waitForHeading("Submitted!");

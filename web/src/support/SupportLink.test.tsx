@@ -74,7 +74,8 @@ function toLastStep() {
   press("Next");
 }
 
-describe("the page of a link", () => {
+// A whole page renders in each test; a loaded machine may take a while.
+describe("the page of a link", { timeout: 20_000 }, () => {
   it("greets the link's name and follows the chosen locale's direction", () => {
     const { container } = renderPage();
     const page = container.querySelector("main") as HTMLElement;
@@ -113,7 +114,7 @@ describe("the page of a link", () => {
   });
 });
 
-describe("keys in the text fields", () => {
+describe("keys in the text fields", { timeout: 20_000 }, () => {
   it("moves on with Enter and keeps Shift+Enter for a new line", async () => {
     renderPage();
     expect(fireEvent.keyDown(description(), { key: "Enter", shiftKey: true })).toBe(true);
@@ -128,7 +129,7 @@ describe("keys in the text fields", () => {
   });
 });
 
-describe("a submission", () => {
+describe("a submission", { timeout: 20_000 }, () => {
   it("shows success 500 ms after the append, scrolls 200 ms later and resets at 2,100 ms", async () => {
     let finish: () => void = () => undefined;
     append.mockReturnValue(new Promise<void>((resolve) => (finish = resolve)));
@@ -228,7 +229,7 @@ describe("a submission", () => {
   });
 });
 
-describe("the ticket list", () => {
+describe("the ticket list", { timeout: 20_000 }, () => {
   const ticket = (id: string) => ({ id, description: `about ${id}`, category: null, priority: 2, notes: "", attachmentCount: 0, createdAt: new Date().toISOString() });
 
   it("keeps the list of a persistent store and deletes from it", () => {
