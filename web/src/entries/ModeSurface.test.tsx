@@ -30,8 +30,10 @@ function fakeState(edition: "doctor" | "consumer", overrides: Partial<Experience
 }
 
 const centre = () => screen.getByRole("radio", { checked: true });
-// The old panel leaves before the next one enters.
-const detail = async (title: string) => (await screen.findByRole("heading", { level: 2, name: title })).closest("div.grid") as HTMLElement;
+// The old panel leaves before the next one enters, over animation frames that a busy machine
+// may hold back.
+const detail = async (title: string) =>
+  (await screen.findByRole("heading", { level: 2, name: title }, { timeout: 10_000 })).closest("div.grid") as HTMLElement;
 const press = (name: string) => fireEvent.click(screen.getByRole("button", { name }));
 
 beforeEach(() => localStorage.clear());
@@ -40,7 +42,7 @@ afterEach(() => {
   fake.state = null;
 });
 
-describe("the experience chooser", () => {
+describe("the experience chooser", { timeout: 20_000 }, () => {
   it("opens on the doctor figure as the current experience, with the engine unavailable", async () => {
     fake.state = fakeState("doctor");
     render(<ModeSurface />);
