@@ -38,7 +38,7 @@ shell: web $(if $(filter $(SERVICE_DIR)/cert.pem,$(SERVICE_CERT)),cert)
 	cmake --build $(BUILD)/shell -j $(JOBS)
 
 # The page and shell the tests drive (typechecked by test-web); the shell's tests trust their own certificate.
-WEB_SOURCES := $(shell find web/src web/index.html web/vite.config.ts web/package-lock.json -type f 2>/dev/null)
+WEB_SOURCES := $(shell find web/src web/public web/index.html web/vite.config.ts web/package-lock.json -type f 2>/dev/null)
 $(TEST_DIST)/index.html: $(WEB_SOURCES)
 	cd web && $(TEST_ENV) npx vite build
 

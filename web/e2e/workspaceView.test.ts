@@ -91,6 +91,8 @@ describe("the workspace view in chromium", () => {
       requestAnimationFrame(sample);
     });
     await page.fill(composerField, "Repeat the reading tonight?");
+    // The typed line makes the composer taller, and the followed lane glides to its new end.
+    await expect.poll(() => scrollerEnd(page).then(({ top, end }) => end - top)).toBeLessThanOrEqual(1);
     // A reader a little above the end still follows it; the lane travels the rest of the way.
     await page.$eval("[data-didodaded-root]", (scroller) => scroller.scrollBy(0, -60));
     await expect.poll(() => scrollerEnd(page).then(({ top, end }) => end - top)).toBe(60);

@@ -1,48 +1,18 @@
 // The desktop shell's window for a test file, started and driven by WebKitWebDriver: one device
 // for the whole file, whose download folder is named in its user folder list.
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { Capabilities, WebDriver } from "selenium-webdriver";
 import { Executor, HttpClient } from "selenium-webdriver/http";
 import { afterAll, beforeAll } from "vitest";
 import { shellTests, type RoadWindows } from "./mainRoad";
+import { childrenOf, programsUsing } from "./shellDevice";
 import { webDriverWindow } from "./webDriverWindow";
 import { startWebKitDriver, type RunningDriver } from "./webKitDriver";
 import { waitUntil, workspaceView } from "./workspaceView";
 
 const shellBinary = path.join(shellTests, "veyra-one-for-tests");
-
-// The programs the driver started that are still running: the shell, while its window is open.
-function childrenOf(pid: number): number[] {
-  return readdirSync("/proc")
-    .filter((name) => /^\d+$/.test(name))
-    .filter((name) => {
-      try {
-        const stat = readFileSync(`/proc/${name}/stat`, "utf8");
-        return Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) === pid;
-      } catch {
-        return false;
-      }
-    })
-    .map(Number);
-}
-
-// Every program that keeps its data under this device's home: the driver, the shell and the
-// engine's web processes, which the shell's end leaves to the system rather than to the driver.
-function programsUsing(folder: string): number[] {
-  const marker = `XDG_CACHE_HOME=${path.join(folder, "cache")}\0`;
-  return readdirSync("/proc")
-    .filter((name) => /^\d+$/.test(name) && Number(name) !== process.pid)
-    .filter((name) => {
-      try {
-        return `${readFileSync(`/proc/${name}/environ`, "latin1")}\0`.includes(marker);
-      } catch {
-        return false;
-      }
-    })
-    .map(Number);
-}
 
 /** Call at the top of a test file: the windows open on one device, kept until the file ends. */
 export function useShellWindows(): { windows: () => RoadWindows; downloadFolder: string } {

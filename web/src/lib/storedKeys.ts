@@ -19,3 +19,6 @@ export const activeBoardKey = "active-board";
 // A board written as its window closed, under this prefix and the page's own suffix, until the
 // next start completes the save.
 export const closingBoardKeyPrefix = "closing-board-";
+
+// The ticket list of one support link: this prefix and the link id.
+export const supportTicketsKeyPrefix = "prattlewick-support-";

@@ -47,6 +47,7 @@ export interface BoardItem extends WidgetState {
   source?: string;
   assignedTo?: string | null;
   reportedBy?: string;
+  notes?: string;
   feeling?: number;
   createdAt?: string;
   color?: string;
@@ -167,6 +168,7 @@ const itemFields = fieldReaders({
   reportedBy: labelField,
   content: bodyField,
   description: bodyField,
+  notes: bodyField,
   url: bodyField,
   linkImage: bodyField,
   linkFavicon: bodyField,

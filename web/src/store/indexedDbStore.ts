@@ -130,6 +130,10 @@ export class IndexedDbStore implements LocalStore {
     }
   }
 
+  async currentSnapshot(): Promise<BoardSnapshot | null> {
+    return state.cache ?? (await this.loadSnapshot());
+  }
+
   async saveSnapshot(snapshot: BoardSnapshot): Promise<SaveResult> {
     const version = Math.max(state.lastSavedVersion, state.cache?.version ?? 0) + 1;
     const record: BoardSnapshot = { ...snapshot, activeWorkspaceId: persistentActiveWorkspaceId(snapshot), version };

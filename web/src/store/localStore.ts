@@ -68,6 +68,8 @@ export interface WorkspaceLoad {
 export interface LocalStore {
   readonly adapter: StoreAdapter;
   loadSnapshot(): Promise<BoardSnapshot | null>;
+  /** The newest board this page holds (its own saves and other windows' alike), read on first use. */
+  currentSnapshot(): Promise<BoardSnapshot | null>;
   saveSnapshot(snapshot: BoardSnapshot): Promise<SaveResult>;
   /** The save of a page that is closing, issued at once; settles once it is written or failed. */
   saveSnapshotOnExit(snapshot: BoardSnapshot): Promise<void>;

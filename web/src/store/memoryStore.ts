@@ -39,6 +39,10 @@ export class MemoryStore implements LocalStore {
     return this.snapshot ? copy(this.snapshot) : null;
   }
 
+  currentSnapshot(): Promise<BoardSnapshot | null> {
+    return this.loadSnapshot();
+  }
+
   async saveSnapshot(snapshot: BoardSnapshot): Promise<SaveResult> {
     const version = (this.snapshot?.version ?? 0) + 1;
     const held: BoardSnapshot = { ...copy(snapshot), activeWorkspaceId: persistentActiveWorkspaceId(snapshot), version };

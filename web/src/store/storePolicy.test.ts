@@ -127,6 +127,29 @@ describe("appending one item", () => {
     expect(saved.version).toBe(5);
   });
 
+  it("keeps a newer board that another window saved between two appends", async () => {
+    await page.facade.appendToLocalStore("indexeddb-development", ticket, support);
+    const elsewhere = board({
+      workspaces: [{ id: "ws-default" }, support],
+      items: [ticket, { id: "other-window", type: "text", workspaceId: "ws-default" }],
+      activeWorkspaceId: "ws-default",
+      version: 7,
+    });
+    await putRawSnapshot(elsewhere);
+    expect(page.store.receiveSnapshotMessage(elsewhere)).toBe(true);
+    await page.facade.appendToLocalStore("indexeddb-development", { ...ticket, id: "ticket-2" }, support);
+    const saved = (await readRawSnapshots()).get("active-board") as BoardSnapshot;
+    expect(saved.items.map((item) => item.id)).toEqual(["ticket-1", "other-window", "ticket-2"]);
+    expect(saved.version).toBe(8);
+  });
+
+  it("lists an item written again once", async () => {
+    await page.facade.appendToLocalStore("indexeddb-development", ticket, support);
+    await page.facade.appendToLocalStore("indexeddb-development", { ...ticket, title: "again" }, support);
+    const saved = (await readRawSnapshots()).get("active-board") as BoardSnapshot;
+    expect(saved.items).toEqual([{ ...ticket, title: "again" }]);
+  });
+
   it("fails without a store or a workspace", async () => {
     await expect(page.facade.appendToLocalStore("indexeddb-development", ticket)).rejects.toThrow("Local development store is not ready.");
   });

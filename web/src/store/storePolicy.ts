@@ -117,17 +117,22 @@ export function cachedBoardSnapshot(policy: StorePolicy): BoardSnapshot | null {
   return facadeCache.get(mainStore(policy)) ?? null;
 }
 
+/**
+ * Adds one item to the newest board: the store's own copy, which follows other windows' saves,
+ * not this facade's cache, which a page that only appends never refreshes.
+ */
 export async function appendToLocalStore(policy: StorePolicy, item: BoardItem, workspace?: Workspace): Promise<void> {
   const store = mainStore(policy);
-  const cached = facadeCache.get(store) ?? (await store.loadSnapshot());
+  const current = await store.currentSnapshot();
   let base: BoardSnapshot;
-  if (cached) base = sanitizeSnapshot(cached);
+  if (current) base = sanitizeSnapshot(current);
   else if (workspace) base = { items: [], workspaces: [workspace], activeWorkspaceId: workspace.id, groupingMode: "status", version: 0 };
   else throw new Error("Local development store is not ready.");
   const needsWorkspace = workspace !== undefined && !base.workspaces.some((entry) => entry.id === workspace.id);
   const next = sanitizeSnapshot({
     ...base,
-    items: [...base.items, item],
+    // An item written by a save that failed midway is replaced, not listed twice.
+    items: [...base.items.filter((entry) => entry.id !== item.id), item],
     workspaces: needsWorkspace ? [...base.workspaces, workspace] : base.workspaces,
   });
   const result = await store.saveSnapshot(next);

@@ -31,8 +31,6 @@ import type { WorkspaceControllerView } from "./workspaceControllerView";
 const noParticipants: never[] = [];
 const noEntries: LayoutEntry[] = [];
 const noMarks: ReadonlyMap<string, SearchMatchState> = new Map();
-// The search shows no media placements yet, so none can be chosen.
-const noSearchMediaChoice = () => undefined;
 const zoomSpring = { type: "spring", stiffness: 260, damping: 30, mass: 0.8 } as const;
 
 type Mention = { query: string | null; itemId: string | null };
@@ -232,7 +230,7 @@ export function ComposerGroup(props: {
     [activeId, catalog, controller, importPending, menuState, running, actions, searchOpen, sending, stepSearch, turns, mediaPlane, setComposerSurface, stage],
   );
   const draftAttachments = useMemo(() => [...controller.draftAttachments], [controller.draftAttachments]);
-  const planeSearch = useMemo(() => ({ active: searchOpen, placements: [] }), [searchOpen]);
+  const planeSearch = useMemo(() => ({ active: searchOpen, ...search.media }), [searchOpen, search.media]);
   if (viewport.width <= 0) return null;
 
   const composerCard = {
@@ -286,7 +284,7 @@ export function ComposerGroup(props: {
         search={planeSearch}
         onMenuStateChange={actions.setMediaMenuState}
         onDraftChange={actions.setDraftAttachments}
-        onSearchMediaChoose={noSearchMediaChoice}
+        onSearchMediaChoose={search.chooseSearchMedia}
         onOpenLibrary={actions.openLibrary}
         onImportPendingChange={props.onImportPendingChange}
         onRequestComposerFocus={actions.requestComposerFocus}

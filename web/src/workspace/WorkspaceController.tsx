@@ -35,6 +35,7 @@ import { useConversationMoves } from "./useConversationMoves";
 import { DeckSurface } from "./DeckSurface";
 import { useConversationOperations } from "./useConversationOperations";
 import { useConversationSearch } from "./useConversationSearch";
+import { useDeveloperProbes } from "./useDeveloperProbes";
 import { useFocusOverlays, useFocusStage } from "./useFocusOverlays";
 import type { OverlayBlockers } from "./spatialFocusState";
 import { useScrollerViewport } from "./useScrollerViewport";
@@ -167,10 +168,11 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   }), sameComposerFrame);
 
   const lanes = useConversationLanes({ controller, initialItems, mentionQuery: mention.query, layout, panelLeft, epoch, scroller, deck: deck.inputs, reducedMotion,
-    zoomTargetId: focus.zoomTargetId, overlayScrollTop: overlays.overlayScrollTop });
+    hopping: moves.hopping, zoomTargetId: focus.zoomTargetId, overlayScrollTop: overlays.overlayScrollTop });
   const focusStage = useFocusStage(overlays, { activeId, shown: lanes.shown, entries: lanes.entries, viewport, panelLeft, ownership, reducedMotion, scroller });
   const { laneView, maxScroll } = lanes;
   movesOf.see({ laneView, entries: lanes.lanes, ownership, layout });
+  useDeveloperProbes({ scroller, activeId, deckProgress, dockCollapse: controller.dockCollapse, laneView, viewportHeight: viewport.height });
 
   // The composer's portal, its lift and the turn operations' view hooks.
   const portal = useComposerPortal({ splitActive: deck.split !== null || deck.splitClosing, rootSlot, laneHost, timers: systemTimers, frames: systemFrames });

@@ -1,5 +1,6 @@
 // The in-chat search's rules, one state per conversation: when it may open, which result is
-// current, how a step moves round the list, which list stays on screen and how cards are marked.
+// current, how a step moves round the list, which list stays on screen, how cards are marked and
+// where the found library media stand on the media plane.
 import type { SearchMatchState } from "../cards/itemCardProps";
 import type { ConversationSearchResult } from "../turns/conversationSearch";
 
@@ -71,4 +72,19 @@ export function searchMarks(results: readonly ConversationSearchResult[], curren
     if (!marks.has(result.nativeItemId)) marks.set(result.nativeItemId, result.id === currentId ? "current" : "match");
   }
   return marks;
+}
+
+/** The library media among the results, for the media plane: each at its place in the list on screen. */
+export function searchMediaPlacements(
+  results: readonly ConversationSearchResult[],
+  current: ConversationSearchResult | undefined,
+): { placements: { mediaId: string; index: number }[]; selectedMediaId?: string } {
+  const placements = results.flatMap((result, index) => (result.media?.origin === "library" ? [{ mediaId: result.media.id, index }] : []));
+  const selected = current?.media?.origin === "library" ? current.media.id : undefined;
+  return selected === undefined ? { placements } : { placements, selectedMediaId: selected };
+}
+
+/** The library result a found medium on the plane stands for. */
+export function librarySearchResultOf(results: readonly ConversationSearchResult[], mediaId: string): ConversationSearchResult | undefined {
+  return results.find((result) => result.media?.origin === "library" && result.media.id === mediaId);
 }

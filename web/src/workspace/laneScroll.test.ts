@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { describe, expect, it, vi } from "vitest";
 import type { ReadingMode } from "./conversationViewState";
-import { createLaneScroll, distanceToEnd, readingModeAt, tailHoldHeight } from "./laneScroll";
+import { createLaneScroll, distanceToEnd, followMove, readingModeAt, tailHoldHeight, type FollowedLayout } from "./laneScroll";
 
 // A scroller of a given content height in an 800 px viewport, whose offset the test moves.
 function scroller(contentHeight: number) {
@@ -37,12 +37,13 @@ function scroller(contentHeight: number) {
 }
 
 function fixture(options: { contentHeight?: number; deckClosed?: boolean; jumpsInstead?: boolean } = {}) {
+  const deck = { closed: options.deckClosed ?? true };
   const modes: ReadingMode[] = [];
   const frames: (() => void)[] = [];
   const holdChanges = vi.fn();
   const lane = createLaneScroll({
     frames: { request: (callback) => frames.push(callback), cancel: () => undefined },
-    deckClosed: () => options.deckClosed ?? true,
+    deckClosed: () => deck.closed,
     setReadingMode: (mode) => modes.push(mode),
     jumpsInstead: () => options.jumpsInstead ?? false,
     onTailHoldChange: holdChanges,
@@ -50,7 +51,7 @@ function fixture(options: { contentHeight?: number; deckClosed?: boolean; jumpsI
   const page = scroller(options.contentHeight ?? 3000);
   lane.attach(page.element);
   const runFrames = () => frames.splice(0).forEach((callback) => callback());
-  return { lane, page, modes, runFrames, holdChanges };
+  return { lane, page, modes, runFrames, holdChanges, deck };
 }
 
 describe("lane scroll rules", () => {
@@ -186,5 +187,91 @@ describe("createLaneScroll", () => {
     lane.setLaneMaxScroll(1350);
     expect(page.reads()).toBeGreaterThan(readsBeforeShrink);
     expect(lane.isGliding()).toBe(true);
+  });
+
+  it("carries a followed reader to the end in one step when told, stopping a glide on the way", () => {
+    const { lane, page } = fixture();
+    lane.setLaneMaxScroll(2200);
+    page.scrollTo(1000);
+    lane.follow(2200, false);
+    expect(lane.isGliding()).toBe(true);
+    lane.follow(2200, true);
+    expect(lane.isGliding()).toBe(false);
+    expect(page.element.scrollTop).toBe(2200);
+  });
+
+  it("glides a followed reader 1 px or more from the end there, and leaves one already there", async () => {
+    const { lane, page, modes } = fixture();
+    lane.setLaneMaxScroll(2200);
+    page.scrollTo(2199.5);
+    lane.follow(2200, false);
+    expect(lane.isGliding()).toBe(false);
+    page.scrollTo(1900);
+    modes.length = 0;
+    lane.follow(2200, false);
+    expect(lane.isGliding()).toBe(true);
+    await vi.waitFor(() => expect(lane.isGliding()).toBe(false));
+    expect(page.element.scrollTop).toBeCloseTo(2200, 0);
+    // The glide's own scrolls do not turn the reader into one holding a place.
+    expect(modes).not.toContain("held");
+  });
+
+  it("stops the glide when the deck opens, and follows nothing while it is open", async () => {
+    const { lane, page, deck } = fixture();
+    lane.setLaneMaxScroll(2200);
+    page.scrollTo(1000);
+    lane.follow(2200, false);
+    deck.closed = false;
+    const reached = page.element.scrollTop;
+    await vi.waitFor(() => expect(lane.isGliding()).toBe(false));
+    expect(page.element.scrollTop).toBe(reached);
+    lane.follow(2200, true);
+    expect(page.element.scrollTop).toBe(reached);
+  });
+
+  it("leaves a reader who scrolls during a glide, by keys or the scroll bar, where they scrolled to", async () => {
+    const { lane, page, runFrames } = fixture();
+    lane.setLaneMaxScroll(2200);
+    page.scrollTo(1900);
+    lane.follow(2200, false);
+    expect(lane.isGliding()).toBe(true);
+    // A scroll that is not the glide's own: no wheel or pointer tells of it.
+    page.scrollTo(1840);
+    expect(lane.isGliding()).toBe(false);
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    runFrames();
+    expect(page.element.scrollTop).toBe(1840);
+    expect(lane.scrollValue.get()).toBe(1840);
+  });
+
+  it("leaves a reader whose scroll event comes after the glide's next frame where they scrolled to", async () => {
+    const { lane, page } = fixture();
+    lane.setLaneMaxScroll(2200);
+    page.scrollTo(1900);
+    lane.follow(2200, false);
+    page.moveBeforeItsEvent(1840);
+    await vi.waitFor(() => expect(lane.isGliding()).toBe(false));
+    expect(page.element.scrollTop).toBe(1840);
+  });
+});
+
+describe("followMove", () => {
+  const at: FollowedLayout = { laneId: "a", end: 2000, following: true, deckClosed: true, flying: false, replyRunning: false, instant: false };
+  it.each<{ case: string; before: Partial<FollowedLayout> | null; now: Partial<FollowedLayout>; expected: ReturnType<typeof followMove> }>([
+    { case: "a lane shown for the first time", before: null, now: {}, expected: "jump" },
+    { case: "a layout that kept the end (the reader scrolled 60 px up and still follows)", before: {}, now: {}, expected: "none" },
+    { case: "a reader who now follows again at an unchanged end", before: { following: false }, now: {}, expected: "none" },
+    { case: "a grown end", before: { end: 1800 }, now: {}, expected: "glide" },
+    { case: "a grown end under reduced motion or a composer hop", before: { end: 1800 }, now: { instant: true }, expected: "jump" },
+    { case: "a grown end while a reply streams", before: { end: 1800, replyRunning: true }, now: { replyRunning: true }, expected: "jump" },
+    { case: "a flight that just landed while a reply runs", before: { flying: true }, now: { replyRunning: true }, expected: "glide" },
+    { case: "another conversation", before: { laneId: "b" }, now: {}, expected: "jump" },
+    { case: "the deck just closed", before: { deckClosed: false }, now: {}, expected: "jump" },
+    { case: "a held reader", before: { end: 1800, following: false }, now: { following: false }, expected: "none" },
+    { case: "a flight under way", before: { end: 1800 }, now: { flying: true }, expected: "none" },
+    { case: "an open deck or a switch", before: { end: 1800 }, now: { deckClosed: false }, expected: "none" },
+  ])("moves a followed reader after $case: $expected", ({ before, now, expected }) => {
+    expect(followMove(before && { ...at, ...before }, { ...at, ...now })).toBe(expected);
   });
 });

@@ -1,6 +1,6 @@
 // The active lane's scroller: it tells whether the reader follows the newest turn or holds a
-// place, keeps a shrinking lane from pulling the page under the reader, and glides the scroll
-// back into a lane that got shorter.
+// place, keeps a shrinking lane from pulling the page under the reader, glides the scroll
+// back into a lane that got shorter, and carries a followed reader to the lane's end.
 import { animate, motionValue, type AnimationPlaybackControls, type MotionValue } from "motion/react";
 import type { FrameScheduler } from "../turns/ports";
 import type { Spring } from "../ui/motion";
@@ -8,6 +8,8 @@ import type { ReadingMode } from "./conversationViewState";
 
 /** Closer to the end than this, the lane follows the newest turn. */
 export const followDistancePx = 88;
+/** A scroll this far from where a glide put the scroller is the reader's own (browsers round offsets). */
+const readerMoveTolerancePx = 2;
 export const scrollGlideSpring: Spring = { type: "spring", stiffness: 220, damping: 30, mass: 0.86 };
 
 /** The lane's own end, within what the scroller can reach, else the scroller's end. */
@@ -23,6 +25,33 @@ export function readingModeAt(distance: number): ReadingMode {
 /** The height a lane keeps while the reader sits beyond its end; 0 when no hold is needed. */
 export function tailHoldHeight(offset: number, laneMaxScroll: number, viewportHeight: number): number {
   return offset > laneMaxScroll + 1 ? offset + viewportHeight : 0;
+}
+
+/** What the follow rule sees of the active lane at one layout. */
+export interface FollowedLayout {
+  laneId: string;
+  end: number;
+  following: boolean;
+  /** The deck is closed and no switch runs. */
+  deckClosed: boolean;
+  flying: boolean;
+  replyRunning: boolean;
+  /** Reduced motion or a composer hop: no glide. */
+  instant: boolean;
+}
+
+/**
+ * How a followed reader is brought to the lane's end after a layout. A lane shown anew (the first
+ * layout, another conversation, the deck just closed) starts at its end at once. Otherwise only
+ * a moved end or a landed flight moves the reader: one who scrolled a little up and still
+ * follows stays where they are until the conversation itself changes.
+ */
+export function followMove(before: FollowedLayout | null, now: FollowedLayout): "none" | "jump" | "glide" {
+  if (!now.following || now.flying || !now.deckClosed) return "none";
+  if (!before || before.laneId !== now.laneId || !before.deckClosed) return "jump";
+  const landed = before.flying;
+  if (!landed && before.end === now.end) return "none";
+  return (now.replyRunning && !landed) || now.instant ? "jump" : "glide";
 }
 
 export interface LaneScrollHost {
@@ -46,6 +75,11 @@ export interface LaneScroll {
   /** The reader's last offset. */
   offset(): number;
   isGliding(): boolean;
+  /**
+   * Brings a followed reader to `end`: in one step when `instant` (a streamed reply, reduced
+   * motion, a composer hop), else gliding from the scroll's own speed when 1 px or more away.
+   */
+  follow(end: number, instant: boolean): void;
   stop(): void;
 }
 
@@ -60,6 +94,9 @@ export function createLaneScroll(host: LaneScrollHost): LaneScroll {
   let withinEnd: number | null = null;
   let holding = false;
   let glide: AnimationPlaybackControls | null = null;
+  let glideEnd: number | null = null;
+  // The offset the glide wrote last: a scroll elsewhere is the reader's (keys, a scroll bar).
+  let glideWrote = 0;
   let frame: unknown = null;
 
   const scrollRange = () => (element ? Math.max(0, element.scrollHeight - element.clientHeight) : 0);
@@ -67,6 +104,30 @@ export function createLaneScroll(host: LaneScrollHost): LaneScroll {
   const stop = () => {
     glide?.stop();
     glide = null;
+    glideEnd = null;
+  };
+  const glideTo = (target: HTMLElement, end: number) => {
+    stop();
+    const from = target.scrollTop;
+    if (scrollValue.get() !== from) scrollValue.set(from);
+    glideWrote = from;
+    glideEnd = end;
+    glide = animate(scrollValue, end, {
+      ...scrollGlideSpring,
+      velocity: scrollValue.getVelocity(),
+      // The opening deck takes the scroll over; the glide ends where it is.
+      onUpdate: (offset) => {
+        if (!host.deckClosed()) return stop();
+        // The reader scrolled since the last step, and its scroll event may come after this frame.
+        if (Math.abs(target.scrollTop - glideWrote) > readerMoveTolerancePx) return stop();
+        glideWrote = offset;
+        target.scrollTop = offset;
+      },
+      onComplete: () => {
+        glide = null;
+        glideEnd = null;
+      },
+    });
   };
   const holdHeight = (viewportHeight: number) => (host.deckClosed() ? tailHoldHeight(lastOffset, laneMaxScroll, viewportHeight) : 0);
   const noteHold = () => {
@@ -83,7 +144,10 @@ export function createLaneScroll(host: LaneScrollHost): LaneScroll {
     // smaller end would read the offset again when the lane next grows, once for every scroll.
     withinEnd = lastOffset <= laneMaxScroll ? laneMaxScroll : null;
     noteHold();
-    if (glide) return;
+    if (glide) {
+      if (Math.abs(lastOffset - glideWrote) <= readerMoveTolerancePx) return;
+      stop();
+    }
     // Set, not jumped, so a glide that follows starts with the reader's own speed.
     scrollValue.set(lastOffset);
     if (!host.deckClosed()) return;
@@ -148,18 +212,22 @@ export function createLaneScroll(host: LaneScrollHost): LaneScroll {
         jumpTo(maxScroll);
         return;
       }
-      const target = element;
-      if (scrollValue.get() !== target.scrollTop) scrollValue.set(target.scrollTop);
-      glide = animate(scrollValue, maxScroll, {
-        ...scrollGlideSpring,
-        velocity: scrollValue.getVelocity(),
-        onUpdate: (offset) => (target.scrollTop = offset),
-        onComplete: () => (glide = null),
-      });
+      glideTo(element, maxScroll);
     },
     tailHold: holdHeight,
     offset: () => lastOffset,
     isGliding: () => glide !== null,
+    follow(end, instant) {
+      if (!element || !host.deckClosed()) return;
+      if (instant) {
+        stop();
+        element.scrollTop = end;
+        return;
+      }
+      if (glide && glideEnd === end) return;
+      if (Math.abs(end - element.scrollTop) < 1) return;
+      glideTo(element, end);
+    },
     stop,
   };
 }

@@ -32,8 +32,9 @@ export interface TailedContainerInputs {
   maxScroll: number;
   following: boolean;
   sending: boolean;
-  scroller: RefObject<HTMLElement | null>;
   setLaneMaxScroll(maxScroll: number): void;
+  /** Puts a followed reader at the grown end in one step, ending any glide. */
+  followEnd(end: number): void;
 }
 
 /**
@@ -48,11 +49,11 @@ export function useTailedContainer(inputs: TailedContainerInputs): { height: num
   useEffect(
     () =>
       overhang.on("change", (reach) => {
-        const { containerHeight, maxScroll, following, sending, scroller, setLaneMaxScroll } = latest.current;
+        const { containerHeight, maxScroll, following, sending, setLaneMaxScroll, followEnd } = latest.current;
         if (container.current) container.current.style.height = `${containerHeight + reach}px`;
         const end = maxScroll + reach;
         setLaneMaxScroll(end);
-        if (following && !sending && scroller.current) scroller.current.scrollTop = end;
+        if (following && !sending) followEnd(end);
       }),
     [overhang],
   );

@@ -10,6 +10,7 @@ import { conversationLaneView, type DeckInputs } from "./conversationLaneView";
 import { listCameraStride } from "./conversationSwitch";
 import { restoreReadingPosition } from "./conversationViewState";
 import type { LaneFlight } from "./LaneCards";
+import { followMove, type FollowedLayout } from "./laneScroll";
 import type { MeasureEpoch } from "./measureEpoch";
 import type { WorkspaceLayout } from "./readingPanel";
 import { createProjectionCache, createSeenItemIds, flyingTurnId, heldReplyId, shownItems } from "./shownItems";
@@ -28,6 +29,8 @@ export function useConversationLanes(options: {
   /** The deck, the split view and the switch as the lanes see them. */
   deck: DeckInputs;
   reducedMotion: boolean;
+  /** The composer is hopping to another conversation: the scroll moves in one step. */
+  hopping: boolean;
   /** While a focus or the media strip is open: the card zoomed onto and the scroll offset saved when it opened. */
   zoomTargetId: string | null;
   overlayScrollTop: number;
@@ -107,11 +110,6 @@ export function useConversationLanes(options: {
   // Reading position: the end of the conversation is followed while the reader is near it.
   const following = controller.readingMode === "following";
   const deckClosed = deck.deckClosed && !deck.switching;
-  useLayoutEffect(() => {
-    const element = scroller.current;
-    if (!element || !following || sending || !deckClosed) return;
-    element.scrollTop = maxScroll;
-  }, [following, maxScroll, activeId, sending, deckClosed]);
   const laneFlight = useStableValue<LaneFlight>({
     sendPromotion: flight.sendPromotion,
     mediaPromotions: flight.mediaPromotions,
@@ -120,6 +118,22 @@ export function useConversationLanes(options: {
     previousHeldReplyId: previousHeldReply.current,
   });
   const laneSlide = useLaneSlide({ flying: sending, following, maxScroll, activeId, scroller, reducedMotion });
+  // After the slide, so a landing flight has put the scroll where the lane slid to.
+  const followed: FollowedLayout = {
+    laneId: activeId,
+    end: maxScroll,
+    following,
+    deckClosed,
+    flying: sending,
+    replyRunning: turns.runningReply() !== null,
+    instant: reducedMotion || options.hopping,
+  };
+  const lastFollowed = useRef<FollowedLayout | null>(null);
+  useLayoutEffect(() => {
+    const move = followMove(lastFollowed.current, followed);
+    lastFollowed.current = followed;
+    if (move !== "none") laneScroll.follow(maxScroll, move === "jump");
+  });
   // A streaming reply grows past the layout between renders; the scroller's content grows with it.
   const [streamedTail] = useState(createStreamedTail);
   const tailed = useTailedContainer({
@@ -129,8 +143,8 @@ export function useConversationLanes(options: {
     maxScroll,
     following: following && deckClosed,
     sending,
-    scroller,
     setLaneMaxScroll: laneScroll.setLaneMaxScroll,
+    followEnd: (end) => laneScroll.follow(end, true),
   });
 
   return { shown, entries: board.layout, zoomTransform: board.zoomTransform, seen, lanes, laneView, maxScroll, activeLaneHeight, attachScroller, stride, laneFlight, laneSlide, streamedTail, tailed };

@@ -2,6 +2,7 @@
 import { act, cleanup, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { BoardItem } from "../records/boardItem";
+import type { MediaReference } from "../records/mediaReference";
 import { searchRecoverMs, type SearchBlockers } from "./conversationSearchState";
 import { useConversationSearch, type ConversationSearchHost } from "./useConversationSearch";
 
@@ -220,5 +221,30 @@ describe("useConversationSearch", () => {
     expect(vi.getTimerCount()).toBe(others);
     act(() => vi.advanceTimersByTime(searchRecoverMs));
     expect(scrolled).not.toHaveBeenCalled();
+  });
+
+  it("stands the found library media on the media plane in the order on screen, and a chosen one becomes the current result", async () => {
+    const medium = (id: string, name: string, origin: "local" | "library"): MediaReference => ({ id: `${id}-pic`, type: "image", url: "data:,", name, detail: "Wound photo", origin, kind: "IMAGE" });
+    const picture = (id: string, sequence: number, media: MediaReference): BoardItem => ({
+      ...message(id, sequence, ""),
+      blocks: [{ id: `${id}-media`, type: "media", media }],
+    });
+    const media = [medium("p1", "Wound day 1", "library"), medium("p2", "Wound day 2", "local"), medium("p3", "Wound day 3", "library")];
+    const pictures = media.map((entry, index) => picture(`p${index + 1}`, index + 1, entry));
+    const view = mountSearch({ items: pictures });
+    await openWith(view, "wound");
+    // The local picture is the conversation's own: only library media stand on the plane.
+    expect(view.result.current.media).toEqual({ placements: [{ mediaId: "p1-pic", index: 0 }, { mediaId: "p3-pic", index: 2 }], selectedMediaId: "p1-pic" });
+    act(() => view.result.current.stepSearch(1));
+    expect(view.result.current.media).toEqual({ placements: [{ mediaId: "p3-pic", index: 1 }, { mediaId: "p1-pic", index: 2 }] });
+
+    act(() => view.result.current.chooseSearchMedia(media[2]));
+    frame();
+    expect(view.result.current.current?.media?.id).toBe("p3-pic");
+    expect(view.result.current.media).toEqual({ placements: [{ mediaId: "p3-pic", index: 0 }, { mediaId: "p1-pic", index: 1 }], selectedMediaId: "p3-pic" });
+    expect(document.activeElement).toBe(composerInput);
+    // A medium that is no library result changes nothing.
+    act(() => view.result.current.chooseSearchMedia(media[1]));
+    expect(view.result.current.current?.media?.id).toBe("p3-pic");
   });
 });

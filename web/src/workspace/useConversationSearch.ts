@@ -5,13 +5,16 @@ import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } f
 import type { SearchMatchState } from "../cards/itemCardProps";
 import { useStableCallbacks } from "../lib/stableValues";
 import type { BoardItem } from "../records/boardItem";
+import type { MediaReference } from "../records/mediaReference";
 import { rotateResultsTo, searchConversation, type ConversationSearchResult } from "../turns/conversationSearch";
 import { systemFrames, systemTimers } from "../turns/ports";
 import {
   canOpenSearch,
   closedSearch,
   currentResultOf,
+  librarySearchResultOf,
   searchIsOpen,
+  searchMediaPlacements,
   searchMarks,
   searchRecoverMs,
   shownResults,
@@ -44,6 +47,8 @@ export interface ConversationSearch {
   /** The deferred query still lags the typed one. */
   pending: boolean;
   marks: ReadonlyMap<string, SearchMatchState>;
+  /** The library media among the results, where the media plane shows them. */
+  media: { placements: readonly { mediaId: string; index: number }[]; selectedMediaId?: string };
   openSearch(): void;
   /** The composer's search key: the composer closes its own menus as it asks, so one still open does not refuse it. */
   openSearchFromComposer(): void;
@@ -51,6 +56,8 @@ export interface ConversationSearch {
   setSearchQuery(text: string): void;
   stepSearch(step?: 1 | -1): void;
   goToSearchResult(result: ConversationSearchResult): void;
+  /** A found library medium was chosen on the media plane: its result becomes current. */
+  chooseSearchMedia(media: MediaReference): void;
   endSearch(conversationId: string): void;
 }
 
@@ -76,6 +83,7 @@ export function useConversationSearch(host: ConversationSearchHost): Conversatio
   const current = currentResultOf(found, state.activeResultId);
   const results = useMemo(() => rotateResultsTo(found, current?.id), [found, current?.id]);
   const marks = useMemo(() => searchMarks(results, current?.id), [results, current?.id]);
+  const media = useMemo(() => searchMediaPlacements(results, current), [results, current]);
 
   // One dismiss timer; the frames that follow an operation go with the page too.
   const dismiss = useRef<unknown>(null);
@@ -160,6 +168,10 @@ export function useConversationSearch(host: ConversationSearchHost): Conversatio
     goToSearchResult: (result: ConversationSearchResult) => {
       if (result.nativeItemId) showResult(result);
     },
+    chooseSearchMedia: (chosen: MediaReference) => {
+      const result = librarySearchResultOf(latest.current.found, chosen.id);
+      if (result) showResult(result);
+    },
     endSearch: (conversationId: string) => {
       cancelDismiss();
       settled.current = [];
@@ -186,6 +198,7 @@ export function useConversationSearch(host: ConversationSearchHost): Conversatio
     currentIndex: current ? found.indexOf(current) : 0,
     pending,
     marks,
+    media,
     ...operations,
   };
 }

@@ -3,7 +3,7 @@
 // rules are in deckState; the lanes read the state through `inputs`.
 import { animate, motionValue, useMotionValue, type AnimationPlaybackControls, type MotionValue } from "motion/react";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from "react";
-import { canvasSprings, deckTravel, distanceScaledDuration, moveInList, needsSnap, scrollSnap, snapIndex } from "../ui/motion";
+import { canvasSprings, deckTravel, distanceScaledDuration, moveInList, snapIndex } from "../ui/motion";
 import { incognitoWorkspaceId } from "../records/workspace";
 import { systemTimers } from "../turns/ports";
 import type { DeckInputs } from "./conversationLaneView";
@@ -13,6 +13,7 @@ import { closedDeck, deckKeyAction, deckSlotCount, deckSlotOffset, deckSlots, re
 import { deckScrollBounds, deckScrollForLane } from "../deck/deckLanePose";
 import { restoreReadingPosition } from "./conversationViewState";
 import type { ConversationSwitch, MoveView } from "./useConversationSwitch";
+import { useDeckKeysAndSnapping } from "./useDeckKeysAndSnapping";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
 
 export interface SplitView {
@@ -292,31 +293,16 @@ export function useDeck(options: DeckOptions) {
     if (scroller) scroller.scrollTop = state.current.split ? 0 : (current?.index ?? 0) * stride;
   }, [generation]);
 
-  // Keys while open, and snapping 140 ms after the last scroll.
-  const open = deck.kind === "open";
-  useEffect(() => {
-    if (!open) return;
-    window.addEventListener("keydown", ops.onKey);
-    const scroller = options.scroller.current;
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const onScroll = () => {
-      clearTimeout(timer);
-      if (latest.current.reducedMotion) return;
-      timer = setTimeout(() => {
-        const stride = latest.current.view.current?.laneView.frame?.stride ?? 0;
-        const count = deckSlotCount(latest.current.view.current?.laneView.railOrder.length ?? 0, ops.withCreate());
-        if (state.current.scrollRun || ops.dragging() || !scroller) return;
-        if (needsSnap(scroller.scrollTop, stride, count)) ops.scrollDeckToSlot(snapIndex(scroller.scrollTop, stride, count));
-      }, scrollSnap.settleDelayMs);
-    };
-    scroller?.addEventListener("scroll", onScroll, { passive: true });
-    return () => {
-      clearTimeout(timer);
-      window.removeEventListener("keydown", ops.onKey);
-      scroller?.removeEventListener("scroll", onScroll);
-      ops.stopScroll();
-    };
-  }, [open, ops, options.scroller]);
+  useDeckKeysAndSnapping(deck.kind === "open", {
+    scroller: options.scroller,
+    reducedMotion: () => latest.current.reducedMotion,
+    frame: () => {
+      const lanes = latest.current.view.current?.laneView;
+      return { stride: lanes?.frame?.stride ?? 0, count: deckSlotCount(lanes?.railOrder.length ?? 0, ops.withCreate()) };
+    },
+    busy: () => state.current.scrollRun !== null || ops.dragging(),
+    ops,
+  });
 
   const press = useMemo(
     () => ({ pressedLaneId, railChangeOrigin, dragX, dragY, peekScroll, onDeckPointerDown: ops.onDeckPointerDown }),

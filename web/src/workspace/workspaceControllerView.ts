@@ -64,7 +64,7 @@ export interface WorkspaceControllerView extends WorkspaceControllerState, ListT
   /** Each shown conversation's room at the end of its lane (the layout's bottom reserves). */
   composerReserves: Record<string, number>;
   /** The active lane's scroller: the view attaches it and reports the lane's maximum scroll. */
-  laneScroll: Pick<LaneScroll, "attach" | "scrollValue" | "setLaneMaxScroll" | "stop" | "offset">;
+  laneScroll: Pick<LaneScroll, "attach" | "scrollValue" | "setLaneMaxScroll" | "stop" | "offset" | "follow">;
   /** True while the deck is not closed; the deck sets it. */
   deckShown: { current: boolean };
   /** The height the active lane keeps while the reader sits beyond its end; 0 without a hold. */

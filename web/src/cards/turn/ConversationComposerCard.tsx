@@ -250,6 +250,7 @@ export function ConversationComposerCard(props: ItemCardProps) {
 
   return (
     <div
+      data-conversation-composer=""
       className="relative h-full w-full"
       onMouseDown={(event) => {
         if ((event.target as Element).closest(buttonLikeSelector)) return;

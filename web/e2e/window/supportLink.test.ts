@@ -1,0 +1,131 @@
+// The support-link page in the desktop shell's own window, at its own address, driven by
+// WebKitWebDriver: greeting and direction, the form's keys, a ticket filed into the list and the
+// stored board, and the not-found view.
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { By, Capabilities, Key, until, WebDriver } from "selenium-webdriver";
+import { Executor, HttpClient } from "selenium-webdriver/http";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { pageOrigin } from "../support/chatService";
+import { readStoredRecord, storedBoard } from "../support/storedBoard";
+import { shellTests } from "./mainRoad";
+import { startWebKitDriver, type RunningDriver } from "./webKitDriver";
+import { waitUntil } from "./workspaceView";
+
+const home = mkdtempSync(path.join(tmpdir(), "veyra-support-window-"));
+let driver: RunningDriver | undefined;
+let window: WebDriver | undefined;
+const waitLimitMs = 20_000;
+const onePixelPng = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==";
+
+beforeAll(async () => {
+  driver = await startWebKitDriver(home);
+  const capabilities = new Capabilities({
+    "webkitgtk:browserOptions": { binary: path.join(shellTests, "veyra-one-for-tests"), args: ["--automation"] },
+  });
+  window = WebDriver.createSession(new Executor(new HttpClient(driver.url)), capabilities);
+});
+
+afterAll(async () => {
+  await window?.quit().catch(() => undefined);
+  await driver?.stop();
+  // The engine's web processes may still be writing their caches there for a moment.
+  await waitUntil(async () => removed(home), Boolean, "the window's programs to let go of its folder");
+});
+
+function removed(folder: string): boolean {
+  try {
+    rmSync(folder, { recursive: true, force: true });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+function shell(): WebDriver {
+  if (!window) throw new Error("The window is not open.");
+  return window;
+}
+
+async function openSupport(linkId: string): Promise<void> {
+  await shell().get(`${pageOrigin}/support/${linkId}`);
+  await shell().wait(until.elementLocated(By.css("main h1")), waitLimitMs, "the support page to show");
+}
+
+const heading = () => shell().executeScript<string>("return document.querySelector('main h1')?.textContent ?? '';");
+const waitForHeading = (text: string) => waitUntil(heading, (shown) => shown === text, `the heading ${text}`);
+const left = (selector: string) => shell().executeScript<number>("return document.querySelector(arguments[0])?.getBoundingClientRect().left ?? NaN;", selector);
+const click = async (selector: string) => (await shell().findElement(By.css(selector))).click();
+
+describe("the support-link page in the desktop window", () => {
+  it("greets Orrin and turns right to left in the dialect, with the round buttons swapped", async () => {
+    await openSupport("orrin");
+    await waitForHeading("Hello Orrin!");
+    expect(await shell().executeScript("return location.href;")).toBe(`${pageOrigin}/support/orrin`);
+    await click("[data-support-button='next']");
+    expect(await left("[data-support-button='back']")).toBeLessThan(await left("[data-support-button='next']"));
+    await (await shell().findElement(By.xpath("//button[normalize-space(.)='حلبي']"))).click();
+    expect(await shell().findElement(By.css("main")).getAttribute("dir")).toBe("rtl");
+    expect(await left("[data-support-button='back']")).toBeGreaterThan(await left("[data-support-button='next']"));
+    await click("[data-support-button='back']");
+    await waitForHeading("هلا والله يا Orrin!");
+  });
+
+  it("moves on with Enter, keeps Shift+Enter for a new line and files the ticket", async () => {
+    await openSupport("dr-vasko");
+    const field = await shell().findElement(By.css("textarea"));
+    await waitUntil(() => shell().executeScript<boolean>("return document.activeElement?.tagName === 'TEXTAREA';"), Boolean, "the description to take the focus");
+    await field.sendKeys("Window ticket");
+    await shell().actions().keyDown(Key.SHIFT).sendKeys(Key.ENTER).keyUp(Key.SHIFT).perform();
+    await field.sendKeys("second line");
+    expect(await shell().executeScript("return document.querySelector('textarea').value;")).toBe("Window ticket\nsecond line");
+    await field.sendKeys(Key.ENTER);
+    await waitForHeading("add visuals");
+    await click("[data-support-button='next']");
+    await waitForHeading("one last thing");
+    await (await shell().findElement(By.css("textarea"))).sendKeys(Key.ENTER);
+    await waitForHeading("Submitted!");
+    const card = await shell().wait(until.elementLocated(By.css("li[data-ticket-id]")), waitLimitMs, "the ticket in the list");
+    expect(await card.getAttribute("textContent")).toContain("Window ticket");
+    const ticketId = await card.getAttribute("data-ticket-id");
+    const stored = await shell().executeAsyncScript<{ items: { id: string; workspaceId: string; reportedBy: string }[] }>(
+      `const done = arguments[arguments.length - 1]; (${readStoredRecord.toString()})(arguments[0]).then(done);`,
+      storedBoard,
+    );
+    expect(stored.items.find((item) => item.id === ticketId)).toMatchObject({ workspaceId: "ws-support", reportedBy: "Dr Vasko" });
+  });
+
+  it("revokes the preview of a removed chip and of the reset form", async () => {
+    await openSupport("public");
+    // Counted from here on: the page has loaded and made none yet.
+    await shell().executeScript(`
+      const seen = { created: [], revoked: [] };
+      window.objectUrlsSeen = seen;
+      const create = URL.createObjectURL.bind(URL);
+      const revoke = URL.revokeObjectURL.bind(URL);
+      URL.createObjectURL = (object) => { const url = create(object); seen.created.push(url); return url; };
+      URL.revokeObjectURL = (url) => { seen.revoked.push(url); revoke(url); };`);
+    await click("[data-support-button='next']");
+    await waitForHeading("add visuals");
+    const files = ["first.png", "second.png"].map((name) => {
+      const file = path.join(home, name);
+      writeFileSync(file, Buffer.from(onePixelPng, "base64"));
+      return file;
+    });
+    await shell().findElement(By.css("input[type=file]")).sendKeys(files.join("\n"));
+    await (await shell().wait(until.elementLocated(By.css("button[aria-label='Remove first.png']")), waitLimitMs)).click();
+    await click("[data-support-button='next']");
+    await click("[data-support-button='next']");
+    await waitForHeading("Submitted!");
+    await waitForHeading("Hello Guest!");
+    const seen = await shell().executeScript<{ created: string[]; revoked: string[] }>("return window.objectUrlsSeen;");
+    expect(seen.created).toHaveLength(2);
+    expect([...seen.revoked].sort()).toEqual([...seen.created].sort());
+  });
+
+  it("shows 404 for a link the table does not own", async () => {
+    await openSupport("constructor");
+    await waitForHeading("404");
+  });
+});
