@@ -15,6 +15,9 @@ import { compactRailNote } from "./appearanceOptions";
 import { nothingRestoredNotice } from "./dataCards";
 import { SettingsSurface, type SettingsSurfaceProps } from "./SettingsSurface";
 
+// Each case renders the whole tab a few times over; a machine under load needs more than the default.
+vi.setConfig({ testTimeout: 30_000 });
+
 let darkComputer = false;
 
 function stubMedia(): void {

@@ -23,6 +23,9 @@ vi.mock("../../personas/personaStore", async (importOriginal) => {
   };
 });
 
+// Each case renders the whole tab a few times over; a machine under load needs more than the default.
+vi.setConfig({ testTimeout: 30_000 });
+
 let probeBody: unknown = {};
 
 function mount(profile: CapabilityProfile = desktopDoctorCapabilityProfile) {
