@@ -96,7 +96,7 @@ export function MediaTile({ digest, reduceMotion }: DetailTileProps) {
       {fan.length === 0 ? (
         <span className="mt-auto block text-[12px] text-ink-muted">no media yet</span>
       ) : (
-        <div className="relative flex-1" aria-hidden="true">
+        <div className="relative isolate flex-1" aria-hidden="true">
           {fan.map((media, k) => {
             const pose = mediaFanPose(k, fan.length, over, reduceMotion);
             return (

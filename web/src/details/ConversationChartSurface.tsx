@@ -118,7 +118,7 @@ export function ConversationChartSurface(props: ConversationChartSurfaceProps) {
   // The keyboard follows the morph: to "Back" as the grid opens, to the media tile once it has closed.
   const morphKind = morphState.kind;
   useEffect(() => {
-    if (morphKind === "expanding") back.current?.focus({ preventScroll: true });
+    if ((morphKind === "expanding" || morphKind === "expanded") && !layer.current?.contains(document.activeElement)) back.current?.focus({ preventScroll: true });
     if (morphKind === "resting") {
       const mediaFace = surface.current?.querySelector<HTMLElement>('[data-detail-tile="media"] button');
       if (mediaFace && surface.current?.contains(document.activeElement) === false) mediaFace.focus({ preventScroll: true });
@@ -181,7 +181,8 @@ export function ConversationChartSurface(props: ConversationChartSurfaceProps) {
         </button>
       </motion.header>
       <div className="relative min-h-0 flex-1">
-        <div className="absolute inset-0 overflow-y-auto px-8 pb-8">
+        {/* The open grid scrolls itself; the body under it holds still. */}
+        <div className={`absolute inset-0 px-8 pb-8 ${morphState.kind === "resting" ? "overflow-y-auto" : "overflow-hidden"}`}>
           {failed ? (
             <div role="alert" className="rounded-card-lg bg-surface-paper p-6 shadow-resting">
               <p className="text-[16px]">Some details could not be read</p>

@@ -72,7 +72,7 @@ export function DetailSections({ sections, digest, actions, reduceMotion, entere
                     onEnterComplete={() => onEntered(rect.kind)}
                     reduceMotion={reduceMotion}
                     label={detailTileLabels[rect.kind]}
-                    faceStyle={media && morphing ? { visibility: "hidden" } : undefined}
+                    faceStyle={media && morphing ? { opacity: 0 } : undefined}
                   >
                     <Tile digest={digest} entered={entered.has(rect.kind)} reduceMotion={reduceMotion} actions={actions} />
                   </DetailTileFrame>

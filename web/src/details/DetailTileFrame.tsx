@@ -59,13 +59,13 @@ export function DetailTileFrame({ rect, interactive, onPress, onEnterComplete, r
     }
   };
   const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
-    if (interactive && event.key === " " && event.target === event.currentTarget) setHeld(true);
+    if (event.key === " ") setHeld(true);
   };
   const onKeyUp = (event: KeyboardEvent<HTMLElement>) => {
     if (event.key === " ") release();
   };
   const faceProps = {
-    className: "absolute inset-0 block overflow-hidden rounded-card-lg bg-surface-paper p-3 text-left text-ink-primary outline-none focus-visible:shadow-focus-ring",
+    className: "absolute inset-0 block overflow-hidden rounded-card-lg bg-surface-paper p-3 text-left text-ink-primary",
     style: { transformPerspective: 1300, ...faceStyle },
     initial: false,
     animate: reduceMotion ? { ...faces[pose], rotateX: 0, rotateY: 0 } : { ...faces[pose], ...tilt },
@@ -95,15 +95,21 @@ export function DetailTileFrame({ rect, interactive, onPress, onEnterComplete, r
         if (definition === "shown") entered.current();
       }}
     >
-      {interactive ? (
-        <motion.button type="button" aria-label={label} onClick={(event) => onPress?.(event.currentTarget)} onKeyDown={onKeyDown} onKeyUp={onKeyUp} {...faceProps}>
-          {children}
-        </motion.button>
-      ) : (
-        <motion.div role="group" aria-label={label} {...faceProps}>
-          {children}
-        </motion.div>
-      )}
+      {/* A pressable face is a button laid over its content, so its name is the label alone while
+          the content still reads as text. */}
+      <motion.div role={interactive ? undefined : "group"} aria-label={interactive ? undefined : label} {...faceProps}>
+        {children}
+        {interactive && (
+          <button
+            type="button"
+            aria-label={label}
+            className="absolute inset-0 cursor-pointer rounded-card-lg outline-none focus-visible:shadow-focus-ring"
+            onClick={(event) => onPress?.(event.currentTarget)}
+            onKeyDown={onKeyDown}
+            onKeyUp={onKeyUp}
+          />
+        )}
+      </motion.div>
     </motion.div>
   );
 }

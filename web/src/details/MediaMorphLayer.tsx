@@ -52,7 +52,7 @@ export function MediaMorphLayer({ morph, tile, detail, pool, face, reduceMotion,
       </motion.div>
       {gridShown && (
         <motion.div className="absolute left-0 top-0 origin-top-left" style={{ width: detail.width, height: innerHeight, scale, opacity: gridOpacity }}>
-          <ul aria-label="All media" className="grid h-full grid-cols-4 content-start gap-2 overflow-y-auto p-4 pt-14">
+          <ul aria-label="All media" tabIndex={0} className="grid h-full grid-cols-4 content-start gap-2 overflow-y-auto rounded-card-lg p-4 pt-14 outline-none focus-visible:shadow-focus-ring">
             {pool.map((media) => (
               <li key={media.id} data-detail-grid-item className="aspect-square overflow-hidden rounded-media">
                 <ConversationMediaTile media={media} variant="library" />
