@@ -3,7 +3,7 @@
 // the media tile open in place into the grid of all media. It concludes nothing from records it
 // could not read: then it shows that, and nothing else.
 import { motion, useIsPresent } from "motion/react";
-import { useEffect, useId, useMemo, useRef, useState } from "react";
+import { useEffect, useId, useMemo, useRef, useState, type RefObject } from "react";
 import type { BoardItem } from "../records/boardItem";
 import type { Turn } from "../records/turn";
 import type { Workspace } from "../records/workspace";
@@ -42,7 +42,7 @@ const unmeasuredHeaderHeight = 76;
 const editable = "input, textarea, select, [contenteditable='true']";
 
 /** Focus comes in at mount and goes back on unmount, unless it has moved on to somewhere else. */
-function useSurfaceFocus(surface: React.RefObject<HTMLDivElement | null>) {
+function useSurfaceFocus(surface: RefObject<HTMLDivElement | null>) {
   useEffect(() => {
     const element = surface.current;
     const returnTo = document.activeElement instanceof HTMLElement ? document.activeElement : null;
@@ -55,7 +55,7 @@ function useSurfaceFocus(surface: React.RefObject<HTMLDivElement | null>) {
   }, [surface]);
 }
 
-function useHeaderHeight(header: React.RefObject<HTMLElement | null>): number {
+function useHeaderHeight(header: RefObject<HTMLElement | null>): number {
   const [height, setHeight] = useState(unmeasuredHeaderHeight);
   useEffect(() => {
     const element = header.current;
