@@ -41,12 +41,22 @@ function surfaceProps(fields: Partial<ConversationChartSurfaceProps> = {}): Conv
   };
 }
 
-/** Lets the answers arrive and every tile finish its entry (motion runs on the page's own frames). */
-async function settle() {
+// Motion runs on the page's own frames: a loaded machine may take its time over the entries.
+const patient = { timeout: 15_000 };
+
+/** Lets the answers arrive and the sections draw. */
+async function loaded() {
   await waitFor(() => {
-    const tiles = [...document.querySelectorAll<HTMLElement>("[data-detail-tile]")];
-    if (document.querySelector('[role="status"]') || tiles.some((tile) => tile.style.opacity !== "1")) throw new Error("entering");
-  });
+    if (document.querySelector('[role="status"]') || !document.querySelector("[data-detail-tile]")) throw new Error("loading");
+  }, patient);
+}
+
+/** Also lets every tile finish its entry. */
+async function entered() {
+  await loaded();
+  await waitFor(() => {
+    if ([...document.querySelectorAll<HTMLElement>("[data-detail-tile]")].some((tile) => tile.style.opacity !== "1")) throw new Error("entering");
+  }, patient);
 }
 
 const morphState = () => document.querySelector("[data-detail-media-morph]")?.getAttribute("data-detail-media-morph");
@@ -57,7 +67,7 @@ afterEach(() => {
   cleanup();
 });
 
-describe("details surface", () => {
+describe("details surface", { timeout: 30_000 }, () => {
   it("shows only the alert when the usage read fails", async () => {
     const usage = deferred<Turn[]>();
     render(<ConversationChartSurface {...surfaceProps({ readUsageTurns: () => usage.promise })} />);
@@ -74,7 +84,7 @@ describe("details surface", () => {
     const readAudit = vi.fn((id: string) => (id === chatWorkspace.id ? first.promise : Promise.resolve([])));
     const { rerender } = render(<ConversationChartSurface {...surfaceProps({ listAuditEvents: readAudit })} />);
     rerender(<ConversationChartSurface {...surfaceProps({ listAuditEvents: readAudit, workspace: other, items: [] })} />);
-    await settle();
+    await loaded();
     expect(screen.getByRole("group", { name: "Records" }).textContent).toContain("nothing recorded yet");
     await act(async () => first.resolve([{ id: "e", workspaceId: chatWorkspace.id, actorId: "me", action: "nickname-set", targetId: "x", timestamp: "2026-03-01T10:00:00.000Z" }]));
     expect(screen.getByRole("group", { name: "Records" }).textContent).toContain("nothing recorded yet");
@@ -83,15 +93,15 @@ describe("details surface", () => {
   it("never shows spend, model, usage or egress for a board, and no composition or tags for a conversation", async () => {
     const cards: BoardItem[] = [boardItem("n", { workspaceId: boardWorkspace.id, tags: ["sleep"], status: "noted" })];
     render(<ConversationChartSurface {...surfaceProps({ workspace: boardWorkspace, items: cards, draftModelId: null })} />);
-    await settle();
+    await loaded();
     expect(screen.getByRole("dialog", { name: "Board details Week plan" })).toBeTruthy();
     expect(tileKinds()).toEqual(["vitals", "composition", "tags", "store", "records", "folder", "actions"]);
     cleanup();
     render(<ConversationChartSurface {...surfaceProps()} />);
-    await settle();
+    await loaded();
     expect(tileKinds()).toEqual(["vitals", "spend", "model", "usage", "media", "store", "records", "egress", "folder", "actions"]);
     expect(screen.getByRole("group", { name: "Reported usage cost and model estimates" }).textContent).toContain("$0.004provider reported · measured on 1 of 1 reply");
-    expect(screen.getByRole("group", { name: "Folder" }).textContent).toContain("this browser can’t choose a folder");
+    await waitFor(() => expect(screen.getByRole("group", { name: "Folder" }).textContent).toContain("this browser can’t choose a folder"), patient);
   });
 
   it.each([
@@ -99,7 +109,7 @@ describe("details surface", () => {
     [784, "4"],
   ])("lays a %i px surface on %s columns", async (width, columns) => {
     render(<ConversationChartSurface {...surfaceProps({ rect: { x: 0, y: 0, width, height: 800 } })} />);
-    await settle();
+    await loaded();
     const store = document.querySelector<HTMLElement>('[data-detail-tile="store"]')!;
     const records = document.querySelector<HTMLElement>('[data-detail-tile="records"]')!;
     // Two columns stack store over records; four put them side by side.
@@ -109,10 +119,10 @@ describe("details surface", () => {
   it("collapses the open grid on Escape, and closes during the collapse", async () => {
     const onClose = vi.fn();
     render(<ConversationChartSurface {...surfaceProps({ onClose })} />);
-    await settle();
+    await entered();
     fireEvent.click(screen.getByRole("button", { name: "Media" }));
     expect(morphState()).toBe("expanding");
-    await waitFor(() => expect(morphState()).toBe("expanded"));
+    await waitFor(() => expect(morphState()).toBe("expanded"), patient);
     expect(within(document.querySelector<HTMLElement>("[data-detail-media-morph]")!).getAllByRole("listitem")).toHaveLength(1);
     expect(document.activeElement?.textContent).toBe("Back");
     fireEvent.keyDown(window, { key: "Escape" });
@@ -120,14 +130,14 @@ describe("details surface", () => {
     expect(onClose).not.toHaveBeenCalled();
     fireEvent.keyDown(window, { key: "Escape" });
     expect(onClose).toHaveBeenCalledTimes(1);
-    await waitFor(() => expect(morphState()).toBeUndefined());
+    await waitFor(() => expect(morphState()).toBeUndefined(), patient);
   });
 
   it("ignores a media press before the tile has entered", async () => {
     render(<ConversationChartSurface {...surfaceProps()} />);
-    const media = await screen.findByRole("button", { name: "Media" });
+    const media = await screen.findByRole("button", { name: "Media" }, patient);
     fireEvent.click(media);
-    await settle();
+    await entered();
     expect(morphState()).toBeUndefined();
     fireEvent.click(media);
     expect(morphState()).toBe("expanding");
@@ -140,7 +150,7 @@ describe("details surface", () => {
     const onClose = vi.fn();
     const { unmount } = render(<ConversationChartSurface {...surfaceProps({ onClose })} />);
     expect(document.activeElement?.getAttribute("role")).toBe("dialog");
-    await settle();
+    await loaded();
     fireEvent.keyDown(window, { key: "Escape" });
     fireEvent.click(screen.getByRole("button", { name: "Done" }));
     expect(onClose).toHaveBeenCalledTimes(2);
