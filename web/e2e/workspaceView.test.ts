@@ -227,7 +227,7 @@ describe("the workspace view in chromium", () => {
     expect(await page.evaluate(() => document.activeElement?.hasAttribute("data-conversation-composer-input"))).toBe(true);
 
     await page.keyboard.press("Control+i");
-    await page.waitForSelector('[role="dialog"][aria-label="Conversation details"]');
+    await page.waitForSelector('[role="dialog"][data-details-surface="conversation"]');
     await page.keyboard.press("Control+i");
     await page.waitForSelector('[role="dialog"]', { state: "detached" });
 

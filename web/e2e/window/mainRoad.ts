@@ -439,9 +439,13 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       expect((await consoleLines()).join("\n")).not.toContain(typedKey);
     });
 
-    it("opens and closes the conversation's details with Ctrl+I, as its hint says", async () => {
+    it("opens and closes the conversation's details with Ctrl+I, as its hint says, showing what the reply used", async () => {
       await window.press("i", true);
       await window.waitFor(workspaceView.details);
+      // The fake upstream reports the tokens in and out of every reply, and the service its route.
+      const usage = await waitUntil(() => window.text(workspaceView.detailTile("Token usage")).catch(() => ""), (text) => / in/.test(text), "the token usage tile");
+      expect(usage).toMatch(/[1-9][\d,]* in\s*·\s*[1-9][\d,]* out/);
+      expect(await window.text(workspaceView.detailTile("What has been sent, and to whom"))).toMatch(/[1-9]\d* calls?[\s\S]*via eden · on /);
       await window.press("i", true);
       await waitUntil(() => window.count(workspaceView.details), (count) => count === 0, "the details to close");
     });

@@ -65,7 +65,9 @@ export const workspaceView = {
   /** The conversation list's row of that conversation. */
   conversationRow: (workspaceId: string) => `aside[aria-label="Conversations"] [data-conversation-row=${JSON.stringify(workspaceId)}]`,
   /** The details sheet of the open conversation. */
-  details: '[role="dialog"][aria-label="Conversation details"]',
+  details: '[role="dialog"][data-details-surface="conversation"]',
+  /** One tile of the details sheet, by its name. */
+  detailTile: (label: string) => `[data-details-surface] [aria-label="${label}"]`,
   /** The card of each connection the connections tab offers; its text opens with the status. */
   connectionCards: '[role="dialog"][aria-label="Settings"] [aria-controls="connection-setup-workspace"]',
   buttons: {

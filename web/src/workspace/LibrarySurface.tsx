@@ -6,9 +6,11 @@ import { LibraryBoardsRail } from "../boards/LibraryBoardsRail";
 import { LibraryUndoToast } from "../boards/LibraryUndoToast";
 import { surfaceRadius, type Rect } from "../ui/geometry";
 import { zLayers } from "../ui/zLayers";
+import { boardDetailsProps } from "./detailsSheets";
 import type { WorkspaceLayout } from "./readingPanel";
 import { useLibraryBoards } from "./useLibraryBoards";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
+import { WorkspaceSheets } from "./WorkspaceSheets";
 
 export function LibrarySurface(props: {
   controller: WorkspaceControllerView;
@@ -27,6 +29,22 @@ export function LibrarySurface(props: {
   const height = controller.viewport.height;
   const railPanel = layout.dock && world && height > 0 ? { left: world.panelLeft, width: world.panelWidth, height: Math.max(0, height - 20) } : null;
   const railShown = railPanel !== null && !controller.listTucked;
+  const boardWorkspace = board && controller.sheet.kind === "chart" && controller.sheet.workspaceId === board.id ? controller.workspaces.find((workspace) => workspace.id === board.id) : undefined;
+  const details =
+    board && boardWorkspace && panel.width > 0
+      ? boardDetailsProps(
+          { rect: panel, workspace: { ...boardWorkspace, name: board.name }, items: library.shownItems, store: controller.storeFor(board.id), storageStatus: controller.storageStatus, onClose: controller.closeDetails },
+          {
+            chrome: board.chrome,
+            rename: (name) => library.renameBoard(board.id, name),
+            remove: () => {
+              controller.closeDetails();
+              library.deleteBoard(board.id);
+            },
+            setChrome: (chrome) => library.setBoardChrome(board.id, chrome),
+          },
+        )
+      : null;
   const toastRect = railShown && railPanel ? { x: railPanel.left, y: 10, width: railPanel.width, height: railPanel.height } : { x: 0, y: 0, width: controller.viewport.width, height };
 
   return (
@@ -76,6 +94,7 @@ export function LibrarySurface(props: {
           arrivingBoardId={life.arrivingBoardId}
         />
       )}
+      <WorkspaceSheets settings={null} chart={details} reducedMotion={reducedMotion} />
       {/* The toast stands over the library plane and the rail. */}
       <div className="pointer-events-none fixed inset-0 *:pointer-events-auto" style={{ zIndex: zLayers.planeSidebar }}>
         <AnimatePresence>

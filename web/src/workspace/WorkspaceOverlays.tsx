@@ -9,6 +9,9 @@ import type { StorageStatus } from "../store/localStore";
 import { DensityProvider } from "../ui/DensityProvider";
 import type { Density } from "../ui/density";
 import type { Rect } from "../ui/geometry";
+import type { ConversationOperations } from "./conversationOperations";
+import { conversationDetailsProps } from "./detailsSheets";
+import { withWorkspaceName } from "./libraryBoards";
 import type { StageFrame } from "./readingPanel";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
 import { WorkspaceSheets } from "./WorkspaceSheets";
@@ -44,21 +47,21 @@ export function WorkspaceFrame(props: {
 
 export function WorkspaceOverlays({
   controller,
+  operations,
   panel,
   stage,
   overlayHold,
   deckProgress,
   reducedMotion,
-  onClearIncognito,
 }: {
   controller: WorkspaceControllerView;
+  operations: ConversationOperations;
   panel: Rect;
   stage: StageFrame | null;
   overlayHold: boolean;
   deckProgress: MotionValue<number>;
   reducedMotion: boolean;
   /** Empties the private conversation, from Settings. */
-  onClearIncognito: () => void;
 }) {
   // The shade belongs to the reading panel and leaves with it as the deck opens.
   const shadeOpacity = useTransform(deckProgress, (progress) => (1 - progress) * 0.5);
@@ -79,25 +82,39 @@ export function WorkspaceOverlays({
                 onRailModeChange: controller.setRailMode,
                 onBackup: controller.exportBackup,
                 onRestore: controller.restoreBackup,
-                onClearIncognito,
+                onClearIncognito: operations.clearIncognito,
                 incognitoActive: items.some((item) => item.workspaceId === incognitoWorkspaceId),
               }
             : null
         }
         chart={
           chartWorkspace && chartStore && W > 0
-            ? {
-                rect: panel,
-                workspace: chartWorkspace,
-                items: items.filter((item) => item.workspaceId === chartWorkspace.id),
-                draftModelId: controller.modelFor(controller.activeWorkspaceId),
-                readUsageTurns: (id) => chartStore.readConversationUsage(id),
-                listAuditEvents: (id) => chartStore.listAuditEvents({ workspaceId: id }),
-                mediaStore: chartStore,
-                storageState: chartStore.adapter === "memory-incognito" ? "memory" : controller.storageStatus,
-                onClose: controller.closeDetails,
-                actions: { onOpenModelSettings: controller.openSettings },
-              }
+            ? conversationDetailsProps(
+                {
+                  rect: panel,
+                  workspace: chartWorkspace,
+                  items: items.filter((item) => item.workspaceId === chartWorkspace.id),
+                  store: chartStore,
+                  storageStatus: controller.storageStatus,
+                  onClose: controller.closeDetails,
+                },
+                {
+                  workspaces: controller.workspaces,
+                  draftModelId: controller.modelFor(chartWorkspace.id),
+                  rename: (name) => controller.session.update((state) => ({ workspaces: withWorkspaceName(state.workspaces, chartWorkspace.id, name) })),
+                  remove: () => {
+                    controller.closeDetails();
+                    operations.deleteConversation(chartWorkspace.id);
+                  },
+                  exportFile: () => void operations.exportConversationFile(chartWorkspace.id),
+                  // The proposal lands in the conversation, which the sheet would hide.
+                  proposeTemplate: () => {
+                    controller.closeDetails();
+                    controller.turns.proposeSkillTemplate(chartWorkspace.id);
+                  },
+                  openModelSettings: controller.openSettings,
+                },
+              )
             : null
         }
       />

@@ -60,7 +60,7 @@ function WorkspaceSheetsView({
       <AnimatePresence>
         {chart ? (
           <SheetFade key={`chart-${chart.workspace.id}`} reducedMotion={reducedMotion}>
-            <Suspense fallback={<SheetLoading rect={chart.rect} label="Loading conversation details" />}>
+            <Suspense fallback={<SheetLoading rect={chart.rect} label={chart.workspace.kind === "board" ? "Loading board details" : "Loading conversation details"} />}>
               <ConversationChartSurface {...chart} />
             </Suspense>
           </SheetFade>

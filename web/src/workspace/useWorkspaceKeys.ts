@@ -1,12 +1,13 @@
 // The workspace's window keys: Escape leaves the search or goes back to the chat, and the
-// shortcuts toggle Settings and the details of the conversation in view.
+// shortcuts toggle Settings and the details of the conversation or library board in view.
 import { useEffect, useRef } from "react";
+import { libraryBoardOf } from "./libraryBoards";
 import type { Deck } from "./useDeck";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
 import { workspaceEscape, workspaceShortcut } from "./workspaceKeys";
 
 export function useWorkspaceKeys(
-  controller: Pick<WorkspaceControllerView, "toggleSettings" | "toggleDetails" | "setNavTab" | "navTab" | "activeWorkspaceId">,
+  controller: Pick<WorkspaceControllerView, "toggleSettings" | "toggleDetails" | "setNavTab" | "navTab" | "activeWorkspaceId" | "workspaces" | "activeBoardId">,
   surface: {
     sheetOpen: boolean;
     searchOpen: boolean;
@@ -16,7 +17,9 @@ export function useWorkspaceKeys(
     deck: Pick<Deck, "deck" | "split" | "closeDeck" | "closeSplit">;
   },
 ): void {
-  const { toggleSettings, toggleDetails, setNavTab, activeWorkspaceId: activeId } = controller;
+  const { toggleSettings, toggleDetails, setNavTab } = controller;
+  // The library's details are the shown board's; the chat's, the active conversation's.
+  const detailsTarget = controller.navTab === "library" ? (libraryBoardOf(controller.workspaces, controller.activeBoardId)?.id ?? null) : controller.activeWorkspaceId;
   const { sheetOpen, searchOpen, overlayOpen, closeSearch } = surface;
   const { closeDeck, closeSplit } = surface.deck;
   // An exiting deck has already had its Escape.
@@ -35,12 +38,12 @@ export function useWorkspaceKeys(
         return;
       }
       const shortcut = workspaceShortcut(event);
-      if (!shortcut) return;
+      if (!shortcut || (shortcut === "toggle-details" && detailsTarget === null)) return;
       event.preventDefault();
       if (shortcut === "toggle-settings") toggleSettings();
-      else toggleDetails(activeId);
+      else if (detailsTarget !== null) toggleDetails(detailsTarget);
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, [activeId, closeSearch, closeDeck, closeSplit, setNavTab, toggleDetails, toggleSettings]);
+  }, [detailsTarget, closeSearch, closeDeck, closeSplit, setNavTab, toggleDetails, toggleSettings]);
 }
