@@ -34,8 +34,6 @@ export function useSelectionAndBoards(options: {
   const lasso = useWorkspaceLasso({
     entries: options.entries,
     activeId: controller.activeWorkspaceId,
-    conversationIds: controller.shownConversations.map((workspace) => workspace.id),
-    viewportWidth: controller.viewport.width,
     enabled: focus.state.phase === "closed" && strip.activity === "none" && deck.deck.kind === "closed" && controller.navTab === "chat",
     select: overlays.actions.select,
   });

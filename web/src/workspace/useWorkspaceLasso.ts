@@ -1,5 +1,5 @@
 // The rubber-band selection over the conversation in view, for a mouse or trackpad: its entries
-// are the active lane's laid-out cards, shifted by the lane's place among the conversations. A
+// are the active lane's laid-out cards, whose places the layout gives within their own lane. A
 // drag that drew a rectangle is not also a click on the background.
 import { useMemo, useRef, useState, type PointerEvent } from "react";
 import type { LayoutEntry } from "../layout/layoutWorkspace";
@@ -9,8 +9,6 @@ import { useLasso } from "../ui/useLasso";
 export function useWorkspaceLasso(options: {
   entries: readonly LayoutEntry[];
   activeId: string;
-  conversationIds: readonly string[];
-  viewportWidth: number;
   /** No spatial focus and no media strip is open. */
   enabled: boolean;
   select(ids: ReadonlySet<string>): void;
@@ -23,7 +21,6 @@ export function useWorkspaceLasso(options: {
         .map(({ id, x, y, width, height }) => ({ id, x, y, width, height })),
     [options.entries, activeId],
   );
-  const xOffset = Math.max(0, options.conversationIds.indexOf(activeId)) * options.viewportWidth;
   const drew = useRef(false);
   const latest = useRef(options);
   latest.current = options;
@@ -31,7 +28,7 @@ export function useWorkspaceLasso(options: {
     drew.current = true;
     latest.current.select(ids);
   });
-  const lasso = useLasso(entries, onSelect, xOffset);
+  const lasso = useLasso(entries, onSelect);
   const pressed = useRef(false);
 
   const handlers = {
