@@ -102,4 +102,27 @@ describe("the library page", () => {
     await expect.poll(() => page.locator("[data-library-plane] [data-item-id]").count()).toBe(shownBefore);
     await page.close();
   });
+
+  it("goes from a board into the boards deck by its tile in the dock layout, and back by Enter or Escape", async () => {
+    const page = await openLibrary();
+    const deck = page.getByRole("region", { name: "Library boards deck" });
+    await deck.waitFor();
+    expect(await deck.getAttribute("tabindex")).toBe("-1");
+    await page.getByRole("button", { name: "Browse all boards full screen" }).click();
+    await expect.poll(() => deck.getAttribute("tabindex")).toBe("0");
+    await page.getByRole("button", { name: "Back to the board" }).waitFor();
+    for (const theme of ["light", "dark"] as const) {
+      await setTheme(page, theme);
+      await page.screenshot({ path: `/tmp/boards-shots/app-dock-deck-${theme}.png` });
+      expect(await seriousViolations(page)).toEqual([]);
+    }
+    await page.keyboard.press("Enter");
+    await expect.poll(() => deck.getAttribute("tabindex")).toBe("-1");
+    await page.getByRole("button", { name: "Browse all boards full screen" }).click();
+    await expect.poll(() => deck.getAttribute("tabindex")).toBe("0");
+    await page.keyboard.press("Escape");
+    await expect.poll(() => deck.getAttribute("tabindex")).toBe("-1");
+    expect(await page.locator("[data-library-plane]").count()).toBe(1);
+    await page.close();
+  });
 });

@@ -78,6 +78,8 @@ export function LibrarySurface(props: LibrarySurfaceProps) {
 
   return (
     <>
+      {/* While the boards deck stands in for the conversations' deck, the page under it is covered. */}
+      {shown && dock && !tab.conversationDeckClosed && <div aria-hidden className="fixed inset-0 bg-surface-canvas" style={{ zIndex: zLayers.libraryPlane }} />}
       {shown && planeRect.width > 0 && planeRect.height > 0 && (
         <div
           data-library-plane

@@ -179,7 +179,7 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
         node: <ViewSwitcherButton tab={tab} open={tabMenuOpen} onToggle={chromeActions.toggleTabMenu} reduceMotion={reducedMotion} hidden={listTilesHidden} compact={listFolded} />,
       },
       { id: "create", span: 3, node: <NewConversationButton onCreate={operations.newConversation} hidden={listTilesHidden} /> },
-      { id: "browse", span: 1, node: <DeckToggle isDeckOpen={deckOpen} onToggleDeck={chromeActions.toggleDeck} hidden={listTilesHidden} /> },
+      { id: "browse", span: 1, node: <DeckToggle isDeckOpen={deckOpen} onToggleDeck={chromeActions.toggleDeck} hidden={listTilesHidden} tab={tab === "library" ? "library" : "chat"} /> },
       { id: "settings", span: 1, node: <SettingsButton open={settingsOpen} onOpen={chromeActions.toggleSettings} hidden={listTilesHidden} /> },
       { id: "theme", span: 1, node: <ThemeToggle hidden={listTilesHidden} /> },
     ];
