@@ -22,6 +22,7 @@ export function LibraryUndoToast({ label, message, onUndo, rect, reduceMotion }:
     <motion.div
       role="status"
       aria-live="polite"
+      data-undo-toast
       className="fixed flex items-center gap-2 rounded-pill border border-ink-page-line/80 bg-surface-paper/96 pr-1 pl-4 text-micro text-ink-muted shadow-floating"
       style={{ ...toastSize, left: rect.x + (rect.width - toastSize.width) / 2, top: rect.y + rect.height - 20 - toastSize.height, zIndex: 5920 }}
       initial={reduceMotion ? false : { opacity: 0, y: 12 }}
