@@ -13,7 +13,7 @@ import { deckOpenBoardId } from "./libraryTab";
 import type { WorkspaceLayout } from "./readingPanel";
 import type { ItemRemoval } from "./useItemRemoval";
 import type { LibraryTab } from "./useLibraryTab";
-import { useLibraryBoards } from "./useLibraryBoards";
+import type { LibraryBoards } from "./useLibraryBoards";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
 
 export interface LibrarySurfaceProps {
@@ -21,7 +21,7 @@ export interface LibrarySurfaceProps {
   panel: Rect;
   layout: WorkspaceLayout;
   reducedMotion: boolean;
-  openConversation(workspaceId: string): void;
+  boards: LibraryBoards;
   tab: LibraryTab;
   removal: ItemRemoval;
   /** Settings, a spatial focus or a comparison stands over the page. */
@@ -30,7 +30,7 @@ export interface LibrarySurfaceProps {
 
 export function LibrarySurface(props: LibrarySurfaceProps) {
   const { controller, panel, layout, reducedMotion, tab, removal } = props;
-  const library = useLibraryBoards(controller, reducedMotion, props.openConversation);
+  const library = props.boards;
   const shown = controller.navTab === "library";
   const { life } = library;
   const viewport = controller.viewport;

@@ -182,7 +182,9 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   useEffect(() => turns.drainSendQueue(), [importPending, metricsWaiting, turns]);
 
   const closeSearch = search.closeSearch;
-  const { library, removal, lasso } = useSelectionAndBoards({ controller, deck, overlays, entries: lanes.entries, column: !layout.dock, reducedMotion, sheetOpen, searchOpen, closeSearch });
+  const { boards, library, removal, lasso } = useSelectionAndBoards({
+    controller, deck, overlays, entries: lanes.entries, column: !layout.dock, reducedMotion, sheetOpen, searchOpen, closeSearch, openConversation: moves.switchQuietly,
+  });
 
   // Files dragged over the conversation go to the media plane, when the surface takes them.
   const latestOwner = useRef(ownership.owner);
@@ -337,8 +339,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             reducedMotion={reducedMotion}
           />
       </ConversationScroller>
-      <LibrarySurface controller={controller} panel={panel} layout={layout} reducedMotion={reducedMotion} openConversation={moves.switchQuietly}
-        tab={library} removal={removal} obscured={controller.sheet.kind === "settings" || overlays.overlayHold} />
+      <LibrarySurface controller={controller} panel={panel} layout={layout} reducedMotion={reducedMotion}
+        boards={boards} tab={library} removal={removal} obscured={controller.sheet.kind === "settings" || overlays.overlayHold} />
     </WorkspaceFrame>
   );
 }

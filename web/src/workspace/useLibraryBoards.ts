@@ -83,3 +83,5 @@ export function useLibraryBoards(controller: LibraryController, reducedMotion: b
     ...ops,
   };
 }
+
+export type LibraryBoards = ReturnType<typeof useLibraryBoards>;

@@ -1,10 +1,12 @@
 // What the controller composes beside its surfaces for the library tab and the selection: the
-// tab's board state, item removal, the lasso and the window keys that act on them.
+// library boards and their operations, the tab's board state, item removal, the lasso and the
+// window keys that act on them. Other surfaces (the details, say) take the operations from here.
 import type { LayoutEntry } from "../layout/layoutWorkspace";
 import type { ConversationViewItem } from "../records/conversationItem";
 import type { Deck } from "./useDeck";
 import type { FocusOverlays } from "./useFocusOverlays";
 import { useItemRemoval } from "./useItemRemoval";
+import { useLibraryBoards } from "./useLibraryBoards";
 import { useLibraryTab } from "./useLibraryTab";
 import { useWorkspaceKeys } from "./useWorkspaceKeys";
 import { useWorkspaceLasso } from "./useWorkspaceLasso";
@@ -20,9 +22,12 @@ export function useSelectionAndBoards(options: {
   sheetOpen: boolean;
   searchOpen: boolean;
   closeSearch(): void;
+  /** Makes a conversation current without an animated switch. */
+  openConversation(workspaceId: string): void;
 }) {
   const { controller, deck, overlays, column, reducedMotion } = options;
   const { focus, strip } = overlays;
+  const boards = useLibraryBoards(controller, reducedMotion, options.openConversation);
   const library = useLibraryTab({ controller, deck, column, reducedMotion });
   const removal = useItemRemoval({
     controller,
@@ -48,5 +53,5 @@ export function useSelectionAndBoards(options: {
     hasSelection: overlays.selection.size > 0,
     removeSelection: () => removal.removeItems(),
   });
-  return { library, removal, lasso };
+  return { boards, library, removal, lasso };
 }
