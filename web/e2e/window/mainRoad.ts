@@ -293,6 +293,9 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       await window.waitFor(workspaceView.boardsDeck);
       await window.press("Enter");
       await window.waitFor(workspaceView.boardOpen);
+      // The boards rail takes the keyboard again once the deck has closed.
+      await window.waitFor(workspaceView.reachableButton(workspaceView.buttons.newBoard));
+      await window.waitFor(workspaceView.reachableButton(workspaceView.buttons.browseBoards));
       const deleteButton = `button[aria-label=${JSON.stringify(workspaceView.buttons.deleteBoard("Board 1"))}]`;
       await window.pressButton(workspaceView.buttons.newBoard);
       await waitUntil(() => window.count(deleteButton), (count) => count === 1, "the new board in the rail");

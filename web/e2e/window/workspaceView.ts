@@ -20,6 +20,8 @@ export const workspaceView = {
   boardsDeck: '[data-library-plane] [aria-label="Library boards deck"][tabindex="0"]',
   boardOpen: '[data-library-plane] [aria-label="Library boards deck"][tabindex="-1"]',
   undoToast: "[data-undo-toast]",
+  /** A button of that name outside hidden or inert chrome. */
+  reachableButton: (name: string) => `button[aria-label=${JSON.stringify(name)}]:not([inert] *):not([aria-hidden="true"] *)`,
   /** The conversation's title while the header has stepped aside. */
   hiddenHeader: '[aria-hidden="true"] > [data-conversation-title]',
   /** Every message of the open conversation, in the order shown. */
