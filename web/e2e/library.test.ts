@@ -1,14 +1,19 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { seriousViolations } from "./support/pageChecks";
+import { seriousViolations, setTheme } from "./support/pageChecks";
 import { useTestSession } from "./support/testSession";
 
 const session = useTestSession();
 
-async function openLibrary(): Promise<Page> {
+async function openLibrary(options: { column?: boolean; reducedMotion?: "reduce" | "no-preference" } = {}): Promise<Page> {
   const { page } = await session.open('[data-workspace-controller][data-active-workspace="ws-prattlewick"]', async (tab) => {
     await tab.setViewportSize({ width: 1400, height: 900 });
-    await tab.emulateMedia({ reducedMotion: "reduce" });
+    await tab.emulateMedia({ reducedMotion: options.reducedMotion ?? "reduce" });
+    // The browser keeps its storage from test to test.
+    await tab.addInitScript((mode) => {
+      localStorage.setItem("prattlewick:railMode", mode);
+      localStorage.setItem("prattlewick:activeBoardId", "ws-default");
+    }, options.column ? "column" : "dock");
   });
   await page.click("button[aria-label='Library']");
   await page.waitForSelector('[role="option"][aria-label="Open the full library"]');
@@ -52,6 +57,72 @@ describe("the library page", () => {
     const page = await openLibrary();
     await page.click("button[aria-label='Show the conversation list']");
     await page.waitForSelector("[data-library-plane]", { state: "detached" });
+    await page.close();
+  });
+
+  it("opens a board from the boards deck by keyboard in the column layout, closes it with Escape, and the next Escape leaves", async () => {
+    const page = await openLibrary({ column: true, reducedMotion: "no-preference" });
+    const deck = page.getByRole("region", { name: "Library boards deck" });
+    await deck.waitFor();
+    const board = page.locator("[data-library-plane] [data-board-canvas='ws-default']");
+    // On the rail the board is a card that takes no input.
+    expect(await board.evaluate((element) => getComputedStyle(element).pointerEvents)).toBe("none");
+    for (const theme of ["light", "dark"] as const) {
+      await setTheme(page, theme);
+      await page.screenshot({ path: `/tmp/boards-shots/app-column-rail-${theme}.png` });
+      expect(await seriousViolations(page)).toEqual([]);
+    }
+    await page.keyboard.press("Enter");
+    await expect.poll(() => board.evaluate((element) => getComputedStyle(element).pointerEvents)).not.toBe("none");
+    await page.screenshot({ path: "/tmp/boards-shots/app-column-open.png" });
+    await page.keyboard.press("Escape");
+    // Back on the rail once the deck takes the keyboard again.
+    await expect.poll(() => deck.getAttribute("tabindex")).toBe("0");
+    expect(await board.evaluate((element) => getComputedStyle(element).pointerEvents)).toBe("none");
+    await page.keyboard.press("Escape");
+    await page.waitForSelector("[data-library-plane]", { state: "detached" });
+    await page.close();
+  });
+
+  it("parks a widget from the manage panel, and the toast's Undo brings it back", async () => {
+    const page = await openLibrary();
+    await page.waitForSelector("[data-library-plane] [data-item-id='widget-mood']");
+    const shownBefore = await page.locator("[data-library-plane] [data-item-id]").count();
+    await page.getByRole("button", { name: "Manage this board" }).click();
+    const row = page.locator('section[aria-label="widgets"] li').first();
+    await row.getByRole("button", { name: "Delete" }).click();
+    const toast = page.getByRole("status").filter({ hasText: "Widget parked" });
+    await toast.waitFor();
+    await page.keyboard.press("Escape");
+    await expect.poll(() => page.locator("[data-library-plane] [data-item-id]").count()).toBe(shownBefore - 1);
+    expect(await seriousViolations(page)).toEqual([]);
+    await toast.getByRole("button", { name: "Undo" }).focus();
+    await page.keyboard.press("Enter");
+    await toast.waitFor({ state: "detached" });
+    await expect.poll(() => page.locator("[data-library-plane] [data-item-id]").count()).toBe(shownBefore);
+    await page.close();
+  });
+
+  it("goes from a board into the boards deck by its tile in the dock layout, and back by Enter or Escape", async () => {
+    const page = await openLibrary();
+    const deck = page.getByRole("region", { name: "Library boards deck" });
+    await deck.waitFor();
+    expect(await deck.getAttribute("tabindex")).toBe("-1");
+    await page.getByRole("button", { name: "Browse all boards full screen" }).click();
+    await expect.poll(() => deck.getAttribute("tabindex")).toBe("0");
+    await page.getByRole("button", { name: "Back to the board" }).waitFor();
+    for (const theme of ["light", "dark"] as const) {
+      await setTheme(page, theme);
+      await page.screenshot({ path: `/tmp/boards-shots/app-dock-deck-${theme}.png` });
+      expect(await seriousViolations(page)).toEqual([]);
+    }
+    await page.keyboard.press("Enter");
+    await expect.poll(() => deck.getAttribute("tabindex")).toBe("-1");
+    await page.getByRole("button", { name: "Browse all boards full screen" }).click();
+    await expect.poll(() => deck.getAttribute("tabindex")).toBe("0");
+    await page.keyboard.press("Escape");
+    await expect.poll(() => deck.getAttribute("tabindex")).toBe("-1");
+    expect(await page.locator("[data-library-plane]").count()).toBe(1);
     await page.close();
   });
 });

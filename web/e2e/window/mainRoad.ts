@@ -285,6 +285,30 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       expect(await window.count(workspaceView.mediaBrowserOptions)).toBe(0);
     });
 
+    it("opens a board from the boards deck by keyboard, and the toast undoes a board's deletion", async () => {
+      await window.pressButton(workspaceView.buttons.library);
+      await openFullLibrary(window);
+      await window.waitFor(workspaceView.boardOpen);
+      await window.pressButton(workspaceView.buttons.browseBoards);
+      await window.waitFor(workspaceView.boardsDeck);
+      await window.press("Enter");
+      await window.waitFor(workspaceView.boardOpen);
+      // The boards rail takes the keyboard again once the deck has closed.
+      await window.waitFor(workspaceView.reachableButton(workspaceView.buttons.newBoard));
+      await window.waitFor(workspaceView.reachableButton(workspaceView.buttons.browseBoards));
+      const deleteButton = `button[aria-label=${JSON.stringify(workspaceView.buttons.deleteBoard("Board 1"))}]`;
+      await window.pressButton(workspaceView.buttons.newBoard);
+      await waitUntil(() => window.count(deleteButton), (count) => count === 1, "the new board in the rail");
+      await window.pressButton(workspaceView.buttons.deleteBoard("Board 1"));
+      await waitUntil(() => window.text(workspaceView.undoToast).catch(() => ""), (text) => text.includes("Board 1 moved to Library"), "the toast of the deleted board");
+      expect(await window.count(deleteButton)).toBe(0);
+      await window.pressButton(workspaceView.buttons.undo, workspaceView.undoToast);
+      await waitUntil(() => window.count(deleteButton), (count) => count === 1, "the board back in the rail");
+      await waitUntil(() => window.count(workspaceView.undoToast), (count) => count === 0, "the toast gone after Undo");
+      await window.press("Escape");
+      await waitUntil(() => window.count(workspaceView.hiddenHeader), (count) => count === 0, "the header back after Escape");
+    });
+
     it("takes a dropped picture into the draft, keeps it over a reload and sends it", async () => {
       await window.dropPicture(workspaceView.dropTarget, picture.name, picture.pngBase64);
       await waitUntil(() => window.count(workspaceView.draftAttachment(picture.name)), (count) => count === 1, "the picture in the draft");

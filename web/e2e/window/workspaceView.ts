@@ -16,6 +16,12 @@ export const workspaceView = {
   /** The widgets on the board the library page shows. */
   libraryWidgets: '[data-library-plane] [data-item-id^="widget-"]',
   moodSlider: '[data-library-plane] [data-mood-slider]',
+  /** The library's boards deck while it shows every board as a card, and while a board is open. */
+  boardsDeck: '[data-library-plane] [aria-label="Library boards deck"][tabindex="0"]',
+  boardOpen: '[data-library-plane] [aria-label="Library boards deck"][tabindex="-1"]',
+  undoToast: "[data-undo-toast]",
+  /** A button of that name outside hidden or inert chrome. */
+  reachableButton: (name: string) => `button[aria-label=${JSON.stringify(name)}]:not([inert] *):not([aria-hidden="true"] *)`,
   /** The conversation's title while the header has stepped aside. */
   hiddenHeader: '[aria-hidden="true"] > [data-conversation-title]',
   /** Every message of the open conversation, in the order shown. */
@@ -77,6 +83,10 @@ export const workspaceView = {
     library: "Library",
     search: "Search this chat",
     openDeck: "Browse all conversations full screen",
+    browseBoards: "Browse all boards full screen",
+    newBoard: "New board",
+    deleteBoard: (name: string) => `Delete ${name}`,
+    undo: "Undo",
     /** The list's handle, while the list is away and while it is shown. */
     showList: "Show the conversation list",
     tuckList: "Tuck the conversation list away",

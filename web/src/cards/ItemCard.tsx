@@ -305,7 +305,7 @@ function ItemCardFrame(props: ItemCardProps) {
             transition={reduced ? { duration: 0 } : { duration: 1.2, repeat: Infinity }}
           />
         )}
-        {props.isSelected && !props.isFocused && <span aria-hidden className="pointer-events-none absolute inset-0 rounded-[inherit] bg-surface-select" />}
+        {props.isSelected && !props.isFocused && <span aria-hidden data-card-selected className="pointer-events-none absolute inset-0 rounded-[inherit] bg-surface-select" />}
       </motion.div>
     </motion.div>
   );

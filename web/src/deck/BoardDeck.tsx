@@ -21,8 +21,8 @@ import {
   type BoardCardFrame,
   type BoardDeckDock,
 } from "./boardDeckRules";
-import { DeckLane, type LaneLife } from "./DeckLane";
-import { isPeeking } from "./deckLanePose";
+import { BoardDeckLanes } from "./BoardDeckLanes";
+import type { LaneLife } from "./DeckLane";
 
 export interface BoardDeckProps {
   /** The boards with their shown names. */
@@ -304,48 +304,21 @@ export function BoardDeck(props: BoardDeckProps) {
       <div className="relative" style={{ height: boardDeckScrollHeight(count, stride, viewport.height) }}>
         <motion.div aria-hidden className="absolute inset-0 bg-surface-canvas" style={{ opacity: mode === "dock" ? progress : 1 }} />
         <motion.div className="absolute inset-x-0 top-0" style={{ height: viewport.height, x: camera.x, y: camera.y, scale: camera.scale, transformOrigin: "0 0" }}>
-          {boards.map((board, index) => {
-            const record = records.get(board.id) ?? null;
-            const active = board.id === openBoardId;
-            const life = lifeOf(board.id);
-            return (
-              <DeckLane
-                key={board.id}
-                id={board.id}
-                label={board.name}
-                index={index}
-                cameraY={cameraY}
-                stride={laneStride}
-                active={active}
-                visible={active || railRegime || isPeeking(record, active) || life !== "present"}
-                interactive={active && props.openSettled && !obscured}
-                lifted={false}
-                quieted={false}
-                laneHeight={viewport.height}
-                progress={progress}
-                scrollerY={scrollerY}
-                deck={record}
-                deckEngaged={engaged}
-                railRegime={railRegime}
-                isDragged={drag?.boardId === board.id}
-                life={life}
-                dragX={dragX}
-                dragY={dragY}
-                camScale={camera.scale}
-                peekReveal={peekReveal}
-                peekScroll={peekScroll}
-                dockCollapse={dockCollapse}
-                composer={null}
-                composerInteractive={false}
-                viewportHeight={viewport.height}
-                onDeckPointerDown={onDeckPointerDown}
-                pressedLaneId={pressedLaneId}
-                railChangeOrigin={railChangeOrigin}
-              >
-                {props.renderBoard(board, active)}
-              </DeckLane>
-            );
-          })}
+          <BoardDeckLanes
+            boards={boards}
+            records={records}
+            openBoardId={openBoardId}
+            railRegime={railRegime}
+            engaged={engaged}
+            interactive={props.openSettled && !obscured}
+            lifeOf={lifeOf}
+            draggedId={drag?.boardId ?? null}
+            laneStride={laneStride}
+            viewportHeight={viewport.height}
+            motion={{ cameraY, progress, scrollerY, dragX, dragY, camScale: camera.scale, peekReveal, peekScroll, dockCollapse, pressedLaneId, railChangeOrigin }}
+            onDeckPointerDown={onDeckPointerDown}
+            renderBoard={props.renderBoard}
+          />
         </motion.div>
       </div>
     </div>

@@ -1,9 +1,10 @@
-// The conversation's scroller: it takes dragged files for the media plane, and a click on its
-// background that no control inside took.
+// The conversation's scroller: it takes dragged files for the media plane, the lasso over its
+// cards, and a click on its background that no control inside took.
 import { motion } from "motion/react";
 import type { DragEvent, ReactNode, Ref } from "react";
 import type { InteractionOwnership } from "../ui/interactionOwnership";
 import type { FileDrop } from "./fileDrop";
+import type { WorkspaceLasso } from "./useWorkspaceLasso";
 
 export function ConversationScroller(props: {
   scrollerRef: Ref<HTMLDivElement>;
@@ -13,9 +14,10 @@ export function ConversationScroller(props: {
   stripActive: boolean;
   fileDrop: FileDrop;
   onBackgroundClick(): void;
+  lasso: WorkspaceLasso;
   children: ReactNode;
 }) {
-  const { fileDrop } = props;
+  const { fileDrop, lasso } = props;
   const onDrag = (handler: (event: DragEvent<HTMLDivElement>) => void) => (event: DragEvent<HTMLDivElement>) => {
     event.preventDefault();
     event.stopPropagation();
@@ -39,12 +41,22 @@ export function ConversationScroller(props: {
       onDragOver={onDrag(() => undefined)}
       onDragLeave={onDrag(() => fileDrop.leave())}
       onDrop={onDrag((event) => fileDrop.drop([...event.dataTransfer.files]))}
+      {...lasso.handlers}
       onClick={(event) => {
+        if (lasso.takeClick()) return;
         // The chrome's controls sit inside the scroller; their clicks are theirs alone.
         if (!(event.target instanceof Element && event.target.closest("button, a, input, textarea, select"))) props.onBackgroundClick();
       }}
     >
       {props.children}
+      {lasso.rect && (
+        <div
+          aria-hidden
+          data-lasso
+          className="pointer-events-none absolute rounded-md border border-brand-accent bg-brand-accent-softer"
+          style={{ left: lasso.rect.x, top: lasso.rect.y, width: lasso.rect.w, height: lasso.rect.h, zIndex: 5000 }}
+        />
+      )}
     </motion.div>
   );
 }

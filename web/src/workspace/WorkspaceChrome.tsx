@@ -25,6 +25,7 @@ import { keptToolboxRecord, toolboxEntries } from "./toolbox";
 import { toolbarTileLayout, toolbarTiles, type ToolbarTileLayout } from "./toolbarTiles";
 import type { ConversationOperationsView } from "./useConversationOperations";
 import type { Deck } from "./useDeck";
+import type { LibraryTab } from "./useLibraryTab";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
 
 const toolbarInset = 10;
@@ -66,6 +67,7 @@ export interface WorkspaceChromeProps {
   /** The clinician picks a conversation to write in it. */
   selectConversation(workspaceId: string): void;
   conversations: ConversationOperationsView;
+  library: Pick<LibraryTab, "switchTab" | "toggleLibraryDeck">;
 }
 
 export function WorkspaceChrome(props: WorkspaceChromeProps) {
@@ -142,7 +144,7 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
     toggleListTucked: () => controller.toggleListTucked(),
     // Away from the chat the list's body is away too; its handle brings back the chat with the list shown.
     showChatList: () => {
-      controller.setNavTab("chat");
+      props.library.switchTab("chat");
       if (controller.listTucked) controller.toggleListTucked();
     },
     selectConversation: props.selectConversation,
@@ -152,22 +154,22 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
     onListScroll,
     jumpToEdge: props.jumpToEdge,
     openDeck: () => props.deck.openDeck("button"),
-    // Away from the chat the toggle brings the chat back; in it, the deck opens and closes.
+    // On the agents tab the toggle brings the chat back, on the library it goes between a board
+    // and the deck; in the chat the deck opens and closes.
     toggleDeck: () => {
-      if (controller.navTab === "agents") return controller.setNavTab("chat");
+      if (controller.navTab === "agents") return props.library.switchTab("chat");
+      if (controller.navTab === "library") return props.library.toggleLibraryDeck();
       if (props.deck.deck.kind === "closed") props.deck.openDeck("button");
       else props.deck.closeDeck();
     },
     toggleTabMenu: () => setTabMenuOpen((open) => !open),
     closeTabMenu: () => setTabMenuOpen(false),
-    selectTab: (tab: WorkspaceTab) => controller.setNavTab(tab),
+    selectTab: (tab: WorkspaceTab) => props.library.switchTab(tab),
   });
 
   const settingsOpen = controller.sheet.kind === "settings";
   const listTilesHidden = controller.listTucked || mediaMenuOpen || overlayHold;
   const deckOpen = !deckClosed;
-  // The library's boards have no deck yet, so the toggle leaves that page alone.
-  const browseHidden = listTilesHidden || controller.navTab === "library";
   const tab = controller.navTab;
   const listToolbar = useMemo(() => {
     const tiles: ListToolbarTile[] = [
@@ -177,7 +179,7 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
         node: <ViewSwitcherButton tab={tab} open={tabMenuOpen} onToggle={chromeActions.toggleTabMenu} reduceMotion={reducedMotion} hidden={listTilesHidden} compact={listFolded} />,
       },
       { id: "create", span: 3, node: <NewConversationButton onCreate={operations.newConversation} hidden={listTilesHidden} /> },
-      { id: "browse", span: 1, node: <DeckToggle isDeckOpen={deckOpen} onToggleDeck={chromeActions.toggleDeck} hidden={browseHidden} /> },
+      { id: "browse", span: 1, node: <DeckToggle isDeckOpen={deckOpen} onToggleDeck={chromeActions.toggleDeck} hidden={listTilesHidden} tab={tab === "library" ? "library" : "chat"} /> },
       { id: "settings", span: 1, node: <SettingsButton open={settingsOpen} onOpen={chromeActions.toggleSettings} hidden={listTilesHidden} /> },
       { id: "theme", span: 1, node: <ThemeToggle hidden={listTilesHidden} /> },
     ];
@@ -195,7 +197,7 @@ export function WorkspaceChrome(props: WorkspaceChromeProps) {
         onExpand={chromeActions.expandList}
       />
     );
-  }, [browseHidden, chromeActions, collapsedToolbarRects, deckOpen, listFold, listFolded, listMotion.passing, listMotion.vacated, listTilesHidden, operations, reducedMotion, settingsOpen, tab, tabMenuOpen, toolbarRects]);
+  }, [chromeActions, collapsedToolbarRects, deckOpen, listFold, listFolded, listMotion.passing, listMotion.vacated, listTilesHidden, operations, reducedMotion, settingsOpen, tab, tabMenuOpen, toolbarRects]);
 
   const tabRect = toolbarRects.tab;
   const tabAnchor = useStableValue(tabRect ? { x: listLeft + toolbarInset + tabRect.x, y: 10 + tabRect.y + tabRect.height + 6, width: tabRect.width } : null);

@@ -5,7 +5,8 @@
 // (WorkspaceChrome), the sheets and the bottom shade (WorkspaceOverlays), the deck's split-view
 // layers (DeckSurface), the spatial focus, the media strip and the comparison (useFocusOverlays,
 // their controls in FocusSurface), the composer group (ConversationSurface) and the library page
-// (LibrarySurface). It draws nothing itself.
+// (LibrarySurface), with the tab's board state, item removal, the lasso and the keys beside them
+// (useSelectionAndBoards). It draws nothing itself.
 import { useMotionValue } from "motion/react";
 import { useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import { shallowEqual, useStableCallbacks, useStableValue } from "../lib/stableValues";
@@ -40,7 +41,7 @@ import { useFocusOverlays, useFocusStage } from "./useFocusOverlays";
 import type { OverlayBlockers } from "./spatialFocusState";
 import { useScrollerViewport } from "./useScrollerViewport";
 import { useWorkspaceController } from "./useWorkspaceController";
-import { useWorkspaceKeys } from "./useWorkspaceKeys";
+import { useSelectionAndBoards } from "./useSelectionAndBoards";
 import { useToolbarLayouts, WorkspaceChrome } from "./WorkspaceChrome";
 import { WorkspaceFrame, WorkspaceOverlays } from "./WorkspaceOverlays";
 
@@ -183,7 +184,9 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   useEffect(() => turns.drainSendQueue(), [importPending, metricsWaiting, turns]);
 
   const closeSearch = search.closeSearch;
-  useWorkspaceKeys(controller, { sheetOpen, searchOpen, overlayOpen: strip.activity !== "none" || focus.state.phase !== "closed", closeSearch, deck });
+  const { boards, library, removal, lasso } = useSelectionAndBoards({
+    controller, deck, overlays, entries: lanes.entries, column: !layout.dock, reducedMotion, sheetOpen, searchOpen, closeSearch, openConversation: moves.switchQuietly,
+  });
 
   // Files dragged over the conversation go to the media plane, when the surface takes them.
   const latestOwner = useRef(ownership.owner);
@@ -252,7 +255,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     jumpToEdge,
     setMediaMenuState: (next: typeof menuState) => controller.setMediaMenuState(activeId, next),
     setDraftAttachments: (attachments: Parameters<typeof controller.setDraftAttachments>[0]) => controller.setDraftAttachments(attachments),
-    openLibrary: () => controller.setNavTab("library"),
+    openLibrary: () => library.switchTab("library"),
     requestComposerFocus: focusComposerNextFrame,
     previousSearchResult: () => search.stepSearch(-1),
     nextSearchResult: () => search.stepSearch(1),
@@ -273,7 +276,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
       onBackup={viewActions.exportBackup}
       reducedMotion={reducedMotion}
     >
-      <ConversationScroller scrollerRef={lanes.attachScroller} ownership={ownership} scrollLocked={scrollLocked} stripActive={stripActive} fileDrop={fileDrop} onBackgroundClick={viewActions.backgroundClick}>
+      <ConversationScroller scrollerRef={lanes.attachScroller} ownership={ownership} scrollLocked={scrollLocked} stripActive={stripActive} fileDrop={fileDrop} onBackgroundClick={viewActions.backgroundClick} lasso={lasso}>
           <WorkspaceChrome
             controller={controller}
             layout={layout}
@@ -291,6 +294,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             jumpToEdge={viewActions.jumpToEdge}
             selectConversation={viewActions.selectConversation}
             conversations={conversations}
+            library={library}
           />
           <ConversationCanvas
             controller={controller}
@@ -337,7 +341,8 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
             reducedMotion={reducedMotion}
           />
       </ConversationScroller>
-      <LibrarySurface controller={controller} panel={panel} layout={layout} reducedMotion={reducedMotion} openConversation={moves.switchQuietly} />
+      <LibrarySurface controller={controller} panel={panel} layout={layout} reducedMotion={reducedMotion}
+        boards={boards} tab={library} removal={removal} obscured={controller.sheet.kind === "settings" || overlays.overlayHold} />
     </WorkspaceFrame>
   );
 }

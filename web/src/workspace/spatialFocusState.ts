@@ -45,6 +45,14 @@ export function focusTargetLost(state: SpatialFocusState, activeId: string, show
   return state.target.workspaceId !== activeId || !shownIds.has(state.target.nativeItemId);
 }
 
+/** A removed item takes its focus with it: the focused id is a removed one, or one of its parts ("id::…"). */
+export function focusTargetRemoved(state: SpatialFocusState, removedIds: Iterable<string>): boolean {
+  if (state.phase === "closed") return false;
+  const target = state.target.nativeItemId;
+  for (const id of removedIds) if (target === id || target.startsWith(`${id}::`)) return true;
+  return false;
+}
+
 export function failedFocus(state: SpatialFocusState): SpatialFocusState {
   if (state.phase === "closed") return state;
   return { phase: "failed", target: state.target, returnState: state.returnState, message: focusLostMessage };

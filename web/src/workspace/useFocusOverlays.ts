@@ -61,6 +61,8 @@ export interface FocusOverlayActions {
   closeComparison(): void;
   /** What a switch of conversation clears: the focus and its object, the comparison and the selection. */
   clearForSwitch(): void;
+  /** The lasso's result, or what a removal leaves: an empty set never replaces an empty selection. */
+  select(ids: ReadonlySet<string>): void;
 }
 
 const noIds: readonly string[] = [];
@@ -146,6 +148,7 @@ export function useFocusOverlays(host: FocusOverlaysHost): FocusOverlays {
       else if (focus.state.phase !== "closed") focus.closeSpatialFocus();
       else setSelection((current) => (current.size === 0 ? current : new Set()));
     },
+    select: (ids: ReadonlySet<string>) => setSelection((current) => (ids.size === 0 && current.size === 0 ? current : new Set(ids))),
     openComparison: (ids: readonly string[]) => setComparison([...ids]),
     closeComparison: () => setComparison(noIds),
     clearForSwitch: () => {

@@ -2,13 +2,16 @@
 // edits its views ask for, and the life of boards (create, delete, undo).
 import { useEffect, useMemo, useRef, useState } from "react";
 import { collectWorkspaceMedia, resolveBoardEntry } from "../boards/boardEntries";
-import { listBoards } from "../boards/boardList";
+import { listBoards, reorderBoards } from "../boards/boardList";
 import { useExternalStore } from "../lib/externalStore";
+import type { BoardItem } from "../records/boardItem";
 import type { BoardChrome } from "../records/workspace";
 import { systemTimers } from "../turns/ports";
 import { createBoardLifecycle } from "./boardLifecycle";
 import { boardChromeOf, boardDisplayName, libraryBoardEntries, libraryBoardOf, shownBoardItems, withBoardChrome, withItemPatch, withItemsMoved, withWorkspaceName } from "./libraryBoards";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
+
+const noItems: BoardItem[] = [];
 
 type LibraryController = Pick<
   WorkspaceControllerView,
@@ -39,7 +42,10 @@ export function useLibraryBoards(controller: LibraryController, reducedMotion: b
 
   const board = libraryBoardOf(workspaces, activeBoardId);
   const boards = useMemo(() => listBoards(workspaces), [workspaces]);
-  const shownItems = useMemo(() => (board ? shownBoardItems(items, boards, board.id, shownConversations) : []), [items, boards, board, shownConversations]);
+  // Every board's lane draws its canvas, so each board's items are kept ready.
+  const shownByBoard = useMemo(() => new Map(boards.map((entry) => [entry.id, shownBoardItems(items, boards, entry.id, shownConversations)])), [items, boards, shownConversations]);
+  const shownItems = (board && shownByBoard.get(board.id)) || noItems;
+  const deckBoards = useMemo(() => boards.map((entry) => ({ id: entry.id, name: boardDisplayName(entry), chrome: boardChromeOf(entry) })), [boards]);
   const entries = useMemo(() => libraryBoardEntries(items, workspaces, shownConversations), [items, workspaces, shownConversations]);
   const rawBoards = useMemo(() => boards.map((entry) => ({ id: entry.id, name: entry.name ?? "" })), [boards]);
 
@@ -49,6 +55,7 @@ export function useLibraryBoards(controller: LibraryController, reducedMotion: b
       setItemStatus: (id: string, status: string) => session.setItems((list) => withItemPatch(list, id, { status })),
       moveItems: (ids: string[], workspaceId: string) => session.setItems((list) => withItemsMoved(list, ids, workspaceId)),
       setBoardChrome: (boardId: string, chrome: BoardChrome) => session.update((state) => ({ workspaces: withBoardChrome(state.workspaces, boardId, chrome) })),
+      reorderBoards: (boardId: string, index: number) => session.update((state) => ({ workspaces: reorderBoards(state.workspaces, boardId, index) })),
       renameBoard: (boardId: string, name: string) => session.update((state) => ({ workspaces: withWorkspaceName(state.workspaces, boardId, name) })),
       /** A conversation's picture opens its conversation; documents and cards do nothing here. */
       openBoardEntry: (entryId: string) => {
@@ -68,9 +75,13 @@ export function useLibraryBoards(controller: LibraryController, reducedMotion: b
   return {
     board: board ? { id: board.id, name: boardDisplayName(board), chrome: boardChromeOf(board) } : null,
     shownItems,
+    shownByBoard,
+    deckBoards,
     entries,
     boards: rawBoards,
     life,
     ...ops,
   };
 }
+
+export type LibraryBoards = ReturnType<typeof useLibraryBoards>;

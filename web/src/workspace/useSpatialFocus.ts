@@ -38,6 +38,8 @@ export interface SpatialFocus {
   finishSpatialFocusClose(): void;
   /** The object is gone: the focus says so, then closes. */
   failSpatialFocus(): void;
+  /** Its object was removed: the focus closes at once, giving back the scroll and the keyboard. */
+  closeSpatialFocusNow(): void;
   /** A switch clears the focus at once, without restoring the conversation left. */
   clearSpatialFocus(): void;
 }
@@ -90,6 +92,9 @@ export function useSpatialFocus(host: SpatialFocusHost): SpatialFocus {
       if (current.phase !== "opening" && current.phase !== "open") return;
       put(failedFocus(current));
       runs.after(spatialFocusFailMs, closeAndRestore);
+    },
+    closeSpatialFocusNow: () => {
+      if (latest.current.state.phase !== "closed") closeAndRestore();
     },
     clearSpatialFocus: () => {
       runs.cancel();

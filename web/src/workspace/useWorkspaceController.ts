@@ -37,7 +37,7 @@ import { useComposerRail } from "./useComposerRail";
 import { pageStorage, readActiveBoardId, readListTucked, readRailMode, writeActiveBoardId, writeListTucked, writeRailMode, type RailMode } from "./viewPreferences";
 import { useListTuckMotion } from "./useListTuckMotion";
 import { useWorkspaceWindowEvents } from "./useWorkspaceWindowEvents";
-import type { LibraryBoardState, WorkspaceControllerView } from "./workspaceControllerView";
+import type { WorkspaceControllerView } from "./workspaceControllerView";
 import { boardSaveFailedLine, snapshotPortFor } from "./snapshotPort";
 import { createWorkspaceSession } from "./workspaceSession";
 import {
@@ -89,7 +89,6 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
   const [railMode, setRailModeState] = useState<RailMode>(() => readRailMode(pageStorage, currentSearch()));
   const [listTucked, setListTucked] = useState(() => readListTucked(pageStorage));
   const [activeBoardId, setActiveBoardId] = useState(() => readActiveBoardId(pageStorage));
-  const [libraryBoard] = useState<LibraryBoardState>({ kind: "rail" });
   const reducedMotion = usePrefersReducedMotion();
   const listTuck = useListTuckMotion(listTucked, railMode === "dock", reducedMotion);
   const [composerText, setComposerTextState] = useState("");
@@ -277,7 +276,6 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
     listTucked,
     ...listTuck,
     activeBoardId,
-    libraryBoard,
     shownConversations,
     activeConversation,
     activeParticipantId: activeParticipantId(activeConversation),

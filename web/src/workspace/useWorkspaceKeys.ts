@@ -1,13 +1,15 @@
-// The workspace's window keys: Escape leaves the search or goes back to the chat, and the
-// shortcuts toggle Settings and the details of the conversation or library board in view.
+// The workspace's window keys: Escape leaves the search, the deck, a library board's deck or the
+// tab; Delete and Backspace remove the selected cards; the shortcuts toggle Settings and the
+// details of the conversation or library board in view. A key some handler already acted on is
+// left alone, so one key does one thing.
 import { useEffect, useRef } from "react";
-import { libraryBoardOf } from "./libraryBoards";
 import type { Deck } from "./useDeck";
+import type { LibraryTab } from "./useLibraryTab";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
-import { workspaceEscape, workspaceShortcut } from "./workspaceKeys";
+import { isTextEntry, workspaceEscape, workspaceShortcut } from "./workspaceKeys";
 
 export function useWorkspaceKeys(
-  controller: Pick<WorkspaceControllerView, "toggleSettings" | "toggleDetails" | "setNavTab" | "navTab" | "activeWorkspaceId" | "workspaces" | "activeBoardId">,
+  controller: Pick<WorkspaceControllerView, "toggleSettings" | "toggleDetails" | "navTab" | "activeBoardId">,
   surface: {
     sheetOpen: boolean;
     searchOpen: boolean;
@@ -15,35 +17,53 @@ export function useWorkspaceKeys(
     overlayOpen: boolean;
     closeSearch(): void;
     deck: Pick<Deck, "deck" | "split" | "closeDeck" | "closeSplit">;
+    library: Pick<LibraryTab, "board" | "detailsTarget" | "switchTab" | "openBoardFromDeck">;
+    column: boolean;
+    hasSelection: boolean;
+    removeSelection(): void;
   },
 ): void {
-  const { toggleSettings, toggleDetails, setNavTab } = controller;
-  // The library's details are the shown board's; the chat's, the active conversation's.
-  const detailsTarget = controller.navTab === "library" ? (libraryBoardOf(controller.workspaces, controller.activeBoardId)?.id ?? null) : controller.activeWorkspaceId;
-  const { sheetOpen, searchOpen, overlayOpen, closeSearch } = surface;
-  const { closeDeck, closeSplit } = surface.deck;
+  const { deck, library } = surface;
   // An exiting deck has already had its Escape.
-  const deck = { deckOpen: surface.deck.deck.kind === "open", splitOpen: surface.deck.split !== null && surface.deck.deck.kind === "closed" };
-  const escapeState = useRef({ sheetOpen, searchOpen, overlayOpen, tab: controller.navTab, ...deck });
-  escapeState.current = { sheetOpen, searchOpen, overlayOpen, tab: controller.navTab, ...deck };
+  const deckOpen = deck.deck.kind === "open";
+  const fresh = {
+    ...surface,
+    controller,
+    tab: controller.navTab,
+    deckOpen,
+    splitOpen: deck.split !== null && deck.deck.kind === "closed",
+    // In the column layout the library's board takes its own Escape back to the boards rail.
+    boardHeld: surface.column && controller.navTab === "library" && library.board.kind !== "rail",
+  };
+  const latest = useRef(fresh);
+  latest.current = fresh;
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      const escape = workspaceEscape(event, escapeState.current);
+      const now = latest.current;
+      const escape = workspaceEscape(event, now);
       if (escape) {
         event.preventDefault();
-        if (escape === "close-search") closeSearch();
-        else if (escape === "close-deck") closeDeck();
-        else if (escape === "close-split") closeSplit();
-        else setNavTab("chat");
+        if (escape === "close-search") now.closeSearch();
+        else if (escape === "close-deck" && now.tab === "library" && !now.column) now.library.openBoardFromDeck(now.controller.activeBoardId);
+        else if (escape === "close-deck") now.deck.closeDeck();
+        else if (escape === "close-split") now.deck.closeSplit();
+        else now.library.switchTab("chat");
         return;
       }
-      const shortcut = workspaceShortcut(event);
-      if (!shortcut || (shortcut === "toggle-details" && detailsTarget === null)) return;
+      const shortcut = workspaceShortcut(event, {
+        inTextField: isTextEntry(event.target),
+        hasSelection: now.hasSelection,
+        deckShown: now.deck.deck.kind !== "closed",
+        onChat: now.tab === "chat",
+      });
+      if (!shortcut) return;
+      if (shortcut === "toggle-details" && now.library.detailsTarget === null) return;
       event.preventDefault();
-      if (shortcut === "toggle-settings") toggleSettings();
-      else if (detailsTarget !== null) toggleDetails(detailsTarget);
+      if (shortcut === "toggle-settings") now.controller.toggleSettings();
+      else if (shortcut === "remove-selection") now.removeSelection();
+      else if (now.library.detailsTarget !== null) now.controller.toggleDetails(now.library.detailsTarget);
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, [detailsTarget, closeSearch, closeDeck, closeSplit, setNavTab, toggleDetails, toggleSettings]);
+  }, []);
 }

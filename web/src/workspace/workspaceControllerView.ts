@@ -18,8 +18,6 @@ import type { RailMode } from "./viewPreferences";
 import type { WorkspaceSession, WorkspaceSessionState } from "./workspaceSession";
 import type { WorkspaceSheet } from "./workspaceState";
 
-export type LibraryBoardState = { kind: "rail" } | { kind: "opening" | "open" | "closing"; boardId: string };
-
 /** The state the controller holds; the view, selection and focus state of later parts joins it. */
 export interface WorkspaceControllerState extends WorkspaceSessionState {
   storageStatus: StorageStatus;
@@ -28,7 +26,6 @@ export interface WorkspaceControllerState extends WorkspaceSessionState {
   railMode: RailMode;
   listTucked: boolean;
   activeBoardId: string;
-  libraryBoard: LibraryBoardState;
   /** The scroller's size, measured by the view; {0, 0} until it is. */
   viewport: Viewport;
   conversationView: ConversationViewMaps;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { claimsEscape, workspaceEscape, workspaceShortcut, type ShortcutKey, type WorkspaceEscape } from "./workspaceKeys";
+import { claimsEscape, workspaceEscape, workspaceShortcut, type RemovalContext, type ShortcutKey, type WorkspaceEscape } from "./workspaceKeys";
 
 const key = (fields: Partial<ShortcutKey>): ShortcutKey => ({
   key: "",
@@ -27,6 +27,23 @@ describe("workspaceShortcut", () => {
   });
 });
 
+describe("Delete and Backspace", () => {
+  const free: RemovalContext = { inTextField: false, hasSelection: true, deckShown: false, onChat: true };
+  it.each<[string, Partial<ShortcutKey>, Partial<RemovalContext>, string | null]>([
+    ["Backspace outside the fields removes the selection", { key: "Backspace" }, {}, "remove-selection"],
+    ["Delete does the same", { key: "Delete" }, {}, "remove-selection"],
+    ["Backspace in the composer edits its text", { key: "Backspace" }, { inTextField: true }, null],
+    ["with nothing selected nothing is removed", { key: "Delete" }, { hasSelection: false }, null],
+    ["with a deck shown the deck alone deletes", { key: "Delete" }, { deckShown: true }, null],
+    ["a key the deck already acted on is left alone", { key: "Backspace", defaultPrevented: true }, {}, null],
+    ["away from the chat the conversation's selection stays", { key: "Delete" }, { onChat: false }, null],
+    ["Cmd+Backspace is the text's own", { key: "Backspace", metaKey: true }, {}, null],
+    ["Ctrl+, inside a field still toggles Settings", { key: ",", ctrlKey: true }, { inTextField: true }, "toggle-settings"],
+  ])("%s", (_name, fields, context, expected) => {
+    expect(workspaceShortcut(key(fields), { ...free, ...context })).toBe(expected);
+  });
+});
+
 describe("claimsEscape", () => {
   it.each([
     ["Escape", false, true],
@@ -38,7 +55,7 @@ describe("claimsEscape", () => {
 });
 
 describe("workspaceEscape", () => {
-  const rest = { sheetOpen: false, searchOpen: false, tab: "chat", deckOpen: false, splitOpen: false, overlayOpen: false };
+  const rest = { sheetOpen: false, searchOpen: false, tab: "chat", deckOpen: false, splitOpen: false, overlayOpen: false, boardHeld: false };
   it.each<[string, { key?: string; defaultPrevented?: boolean }, Partial<typeof rest>, WorkspaceEscape | null]>([
     ["does nothing in the chat at rest", {}, {}, null],
     ["closes an open search wherever the focus is", {}, { searchOpen: true }, "close-search"],
@@ -52,6 +69,7 @@ describe("workspaceEscape", () => {
     ["leaves the library before the split view", {}, { tab: "library", splitOpen: true }, "return-to-chat"],
     ["leaves the deck to a sheet over it", {}, { deckOpen: true, sheetOpen: true }, null],
     ["leaves a split view's Escape to the media strip or focus open in it", {}, { splitOpen: true, overlayOpen: true }, null],
+    ["leaves a column's open library board to close on its own Escape", {}, { tab: "library", boardHeld: true }, null],
   ])("%s", (_name, event, state, expected) => {
     expect(workspaceEscape({ key: "Escape", defaultPrevented: false, ...event }, { ...rest, ...state })).toBe(expected);
   });
