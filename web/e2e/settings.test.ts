@@ -118,7 +118,8 @@ describe("the Settings dialog in the workspace", () => {
     expect(await privacy.getByRole("button").count()).toBe(0);
     await page.keyboard.press("Escape");
     await page.waitForSelector(dialog, { state: "detached" });
-    expect(await page.locator("[data-item-id][data-lifecycle]").count()).toBe(0);
+    // The cleared cards may still be fading out.
+    await expect.poll(() => page.locator("[data-item-id][data-lifecycle]").count()).toBe(0);
     await page.close();
   });
 

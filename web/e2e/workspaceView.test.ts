@@ -91,11 +91,20 @@ describe("the workspace view in chromium", () => {
       requestAnimationFrame(sample);
     });
     await page.fill(composerField, "Repeat the reading tonight?");
-    // The typed line makes the composer taller, and the followed lane glides to its new end.
-    await expect.poll(() => scrollerEnd(page).then(({ top, end }) => end - top)).toBeLessThanOrEqual(1);
+    // The typed line makes the composer taller, and the followed lane glides to its new end; the
+    // reader scrolls once the glide has stopped, so it does not end the glide short of the end.
+    let glided = Number.NaN;
+    await expect
+      .poll(async () => {
+        const { top, end } = await scrollerEnd(page);
+        const settled = end - top === glided;
+        glided = end - top;
+        return settled && glided <= 1;
+      })
+      .toBe(true);
     // A reader a little above the end still follows it; the lane travels the rest of the way.
     await page.$eval("[data-didodaded-root]", (scroller) => scroller.scrollBy(0, -60));
-    await expect.poll(() => scrollerEnd(page).then(({ top, end }) => end - top)).toBe(60);
+    await expect.poll(() => scrollerEnd(page).then(({ top, end }) => end - top)).toBe(glided + 60);
     await page.press(composerField, "Enter");
     await page.waitForSelector('[data-item-id^="turn-local-"]');
     await page.waitForSelector(`[data-didodaded-root]${atRest}`);
