@@ -318,7 +318,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
           />
           <DeckSurface deck={deck} viewport={viewport} conversations={controller.shownConversations} activeId={activeId} railOrder={laneView.railOrder} deckStride={laneView.frame?.stride ?? 0} scrollY={scrollY} reducedMotion={reducedMotion} />
           <FocusSurface overlays={overlays} stage={focusStage} reducedMotion={reducedMotion} />
-          <WorkspaceOverlays controller={controller} operations={conversations.operations} panel={panel} stage={stage} overlayHold={overlayHold} deckProgress={deckProgress} reducedMotion={reducedMotion} />
+          <WorkspaceOverlays controller={controller} operations={conversations.operations} panel={panel} stage={stage} overlayHold={overlayHold} deckProgress={deckProgress} reducedMotion={reducedMotion} renameWorkspace={boards.renameWorkspace} />
           <ComposerGroup
             controller={controller}
             frame={frame}
