@@ -186,6 +186,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const closeSearch = search.closeSearch;
   const { boards, library, removal, lasso } = useSelectionAndBoards({
     controller, deck, overlays, entries: lanes.entries, column: !layout.dock, reducedMotion, sheetOpen, searchOpen, closeSearch, openConversation: moves.switchQuietly,
+    scroller, owner: ownership.owner,
   });
 
   // Files dragged over the conversation go to the media plane, when the surface takes them.
