@@ -150,4 +150,14 @@ describe("the library page", () => {
     await plane.waitFor({ state: "detached" });
     await page.close();
   });
+
+  it("renames the conversation from its details, trimmed", async () => {
+    const page = await openWorkspace({});
+    await page.keyboard.press("Control+i");
+    await page.getByRole("button", { name: "RENAME" }).click();
+    await page.getByRole("textbox", { name: "Name" }).fill("  Second visit ");
+    await page.keyboard.press("Enter");
+    await page.getByRole("heading", { name: "Second visit" }).first().waitFor();
+    await page.close();
+  });
 });
