@@ -5,7 +5,9 @@ import { useTestSession } from "./support/testSession";
 
 const session = useTestSession();
 
-async function openLibrary(options: { column?: boolean; reducedMotion?: "reduce" | "no-preference" } = {}): Promise<Page> {
+type OpenOptions = { column?: boolean; reducedMotion?: "reduce" | "no-preference" };
+
+async function openWorkspace(options: OpenOptions): Promise<Page> {
   const { page } = await session.open('[data-workspace-controller][data-active-workspace="ws-prattlewick"]', async (tab) => {
     await tab.setViewportSize({ width: 1400, height: 900 });
     await tab.emulateMedia({ reducedMotion: options.reducedMotion ?? "reduce" });
@@ -15,6 +17,11 @@ async function openLibrary(options: { column?: boolean; reducedMotion?: "reduce"
       localStorage.setItem("prattlewick:activeBoardId", "ws-default");
     }, options.column ? "column" : "dock");
   });
+  return page;
+}
+
+async function openLibrary(options: OpenOptions = {}): Promise<Page> {
+  const page = await openWorkspace(options);
   await page.click("button[aria-label='Library']");
   await page.waitForSelector('[role="option"][aria-label="Open the full library"]');
   await page.click('[role="option"][aria-label="Open the full library"]');
@@ -123,6 +130,34 @@ describe("the library page", () => {
     await page.keyboard.press("Escape");
     await expect.poll(() => deck.getAttribute("tabindex")).toBe("-1");
     expect(await page.locator("[data-library-plane]").count()).toBe(1);
+    await page.close();
+  });
+
+  it("swipes between the chat and the library by a sideways wheel in the column layout; a short swipe returns", async () => {
+    const page = await openWorkspace({ column: true, reducedMotion: "no-preference" });
+    const plane = page.locator("[data-library-plane]");
+    const planeLeft = () => plane.evaluate((element) => Math.round(element.getBoundingClientRect().left));
+    await page.mouse.move(700, 300);
+    await page.mouse.wheel(300, 0);
+    await plane.waitFor();
+    expect(await planeLeft()).toBeGreaterThan(0);
+    await plane.waitFor({ state: "detached" });
+    await page.mouse.wheel(800, 0);
+    await plane.waitFor();
+    await expect.poll(planeLeft).toBe(0);
+    await page.waitForSelector("[data-library-plane] [data-board-canvas]");
+    await page.mouse.wheel(-800, 0);
+    await plane.waitFor({ state: "detached" });
+    await page.close();
+  });
+
+  it("renames the conversation from its details, trimmed", async () => {
+    const page = await openWorkspace({});
+    await page.keyboard.press("Control+i");
+    await page.getByRole("button", { name: "RENAME" }).click();
+    await page.getByRole("textbox", { name: "Name" }).fill("  Second visit ");
+    await page.keyboard.press("Enter");
+    await page.getByRole("heading", { name: "Second visit" }).first().waitFor();
     await page.close();
   });
 });

@@ -1,13 +1,14 @@
 // The library page: the boards deck over the whole viewport in the column layout and over the
 // reading panel in the dock layout (each board's canvas on its lane), the boards rail in the
 // conversation list's place, and the toasts that undo a board's deletion or a removed card.
-import { AnimatePresence } from "motion/react";
+import { AnimatePresence, motion, useTransform } from "motion/react";
 import { BoardCanvas } from "../boards/BoardCanvas";
 import { LibraryBoardsRail } from "../boards/LibraryBoardsRail";
 import { LibraryUndoToast } from "../boards/LibraryUndoToast";
 import { BoardDeck, type DeckBoard } from "../deck/BoardDeck";
 import { boardLaneStride } from "../deck/boardDeckRules";
 import { deckCardMetrics, surfaceRadius, type Rect } from "../ui/geometry";
+import { tabPageOffset } from "../ui/navigation";
 import { zLayers } from "../ui/zLayers";
 import { boardDetailsProps } from "./detailsSheets";
 import { deckOpenBoardId } from "./libraryTab";
@@ -33,12 +34,15 @@ export interface LibrarySurfaceProps {
 export function LibrarySurface(props: LibrarySurfaceProps) {
   const { controller, panel, layout, reducedMotion, tab, removal } = props;
   const library = props.boards;
-  const shown = controller.navTab === "library";
   const { life } = library;
   const viewport = controller.viewport;
   const dock = layout.dock;
   const world = layout.world;
   const column = !dock;
+  // In the column the page slides in beside the conversation as the tab progress moves.
+  const onLibrary = controller.navTab === "library";
+  const shown = onLibrary || (column && tab.libraryInView);
+  const pageX = useTransform(tab.tabProgress, (progress) => (column ? tabPageOffset(progress, 1, viewport.width) : 0));
   const state = tab.board;
   const railPanel = dock && world && viewport.height > 0 ? { left: world.panelLeft, width: world.panelWidth, height: Math.max(0, viewport.height - 20) } : null;
   const railShown = railPanel !== null && !controller.listTucked;
@@ -59,7 +63,7 @@ export function LibrarySurface(props: LibrarySurfaceProps) {
           },
         )
       : null;
-  const boardToast = shown && (state.kind === "rail" || (dock && railShown));
+  const boardToast = onLibrary && (state.kind === "rail" || (dock && railShown));
   const toastRect = railShown && railPanel ? { x: railPanel.left, y: 10, width: railPanel.width, height: railPanel.height } : { x: 0, y: 0, width: viewport.width, height: viewport.height };
   // The dock's boards fold into cards inside the reading panel, the list's rail beside them.
   const planeRect = dock ? panel : { x: 0, y: 0, width: viewport.width, height: viewport.height };
@@ -100,12 +104,12 @@ export function LibrarySurface(props: LibrarySurfaceProps) {
       {/* While the boards deck stands in for the conversations' deck, the page under it is covered. */}
       {shown && dock && !tab.conversationDeckClosed && <div aria-hidden className="fixed inset-0 bg-surface-canvas" style={{ zIndex: zLayers.libraryPlane }} />}
       {shown && planeRect.width > 0 && planeRect.height > 0 && (
-        <div
+        <motion.div
           data-library-plane
           role="group"
           aria-label="library"
           className="fixed overflow-hidden bg-surface-canvas"
-          style={{ left: planeRect.x, top: planeRect.y, width: planeRect.width, height: planeRect.height, borderRadius: dock ? surfaceRadius : 0, zIndex: zLayers.libraryPlane }}
+          style={{ x: pageX, left: planeRect.x, top: planeRect.y, width: planeRect.width, height: planeRect.height, borderRadius: dock ? surfaceRadius : 0, zIndex: zLayers.libraryPlane }}
         >
           <BoardDeck
             boards={library.deckBoards}
@@ -129,7 +133,7 @@ export function LibrarySurface(props: LibrarySurfaceProps) {
             reduceMotion={reducedMotion}
             renderBoard={renderBoard}
           />
-        </div>
+        </motion.div>
       )}
       {shown && railPanel && world && (
         <LibraryBoardsRail
@@ -156,7 +160,7 @@ export function LibrarySurface(props: LibrarySurfaceProps) {
         <AnimatePresence>
           {boardToast && life.undo && <LibraryUndoToast key={life.undo.boardId} label={life.undo.label} onUndo={library.undoDelete} rect={toastRect} reduceMotion={reducedMotion} />}
           {removal.undo && !(boardToast && life.undo) && (
-            <LibraryUndoToast key={`removal-${removal.undo.key}`} label={removal.undo.label} message={removal.undo.label} onUndo={removal.undoRemoval} rect={shown ? toastRect : { x: panel.x, y: panel.y, width: panel.width, height: panel.height }} reduceMotion={reducedMotion} />
+            <LibraryUndoToast key={`removal-${removal.undo.key}`} label={removal.undo.label} message={removal.undo.label} onUndo={removal.undoRemoval} rect={onLibrary ? toastRect : { x: panel.x, y: panel.y, width: panel.width, height: panel.height }} reduceMotion={reducedMotion} />
           )}
         </AnimatePresence>
       </div>

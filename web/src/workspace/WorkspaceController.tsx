@@ -186,6 +186,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const closeSearch = search.closeSearch;
   const { boards, library, removal, lasso } = useSelectionAndBoards({
     controller, deck, overlays, entries: lanes.entries, column: !layout.dock, reducedMotion, sheetOpen, searchOpen, closeSearch, openConversation: moves.switchQuietly,
+    scroller, owner: ownership.owner,
   });
 
   // Files dragged over the conversation go to the media plane, when the surface takes them.
@@ -318,7 +319,7 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
           />
           <DeckSurface deck={deck} viewport={viewport} conversations={controller.shownConversations} activeId={activeId} railOrder={laneView.railOrder} deckStride={laneView.frame?.stride ?? 0} scrollY={scrollY} reducedMotion={reducedMotion} />
           <FocusSurface overlays={overlays} stage={focusStage} reducedMotion={reducedMotion} />
-          <WorkspaceOverlays controller={controller} operations={conversations.operations} panel={panel} stage={stage} overlayHold={overlayHold} deckProgress={deckProgress} reducedMotion={reducedMotion} />
+          <WorkspaceOverlays controller={controller} operations={conversations.operations} panel={panel} stage={stage} overlayHold={overlayHold} deckProgress={deckProgress} reducedMotion={reducedMotion} renameWorkspace={boards.renameWorkspace} />
           <ComposerGroup
             controller={controller}
             frame={frame}

@@ -11,7 +11,6 @@ import type { Density } from "../ui/density";
 import type { Rect } from "../ui/geometry";
 import type { ConversationOperations } from "./conversationOperations";
 import { conversationDetailsProps } from "./detailsSheets";
-import { withWorkspaceName } from "./libraryBoards";
 import type { StageFrame } from "./readingPanel";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
 import { WorkspaceSheets } from "./WorkspaceSheets";
@@ -53,6 +52,7 @@ export function WorkspaceOverlays({
   overlayHold,
   deckProgress,
   reducedMotion,
+  renameWorkspace,
 }: {
   controller: WorkspaceControllerView;
   operations: ConversationOperations;
@@ -61,7 +61,7 @@ export function WorkspaceOverlays({
   overlayHold: boolean;
   deckProgress: MotionValue<number>;
   reducedMotion: boolean;
-  /** Empties the private conversation, from Settings. */
+  renameWorkspace(workspaceId: string, name: string): void;
 }) {
   // The shade belongs to the reading panel and leaves with it as the deck opens.
   const shadeOpacity = useTransform(deckProgress, (progress) => (1 - progress) * 0.5);
@@ -101,7 +101,7 @@ export function WorkspaceOverlays({
                 {
                   workspaces: controller.workspaces,
                   draftModelId: controller.modelFor(chartWorkspace.id),
-                  rename: (name) => controller.session.update((state) => ({ workspaces: withWorkspaceName(state.workspaces, chartWorkspace.id, name) })),
+                  rename: (name) => renameWorkspace(chartWorkspace.id, name),
                   remove: () => {
                     controller.closeDetails();
                     operations.deleteConversation(chartWorkspace.id);

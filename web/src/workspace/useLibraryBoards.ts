@@ -56,7 +56,8 @@ export function useLibraryBoards(controller: LibraryController, reducedMotion: b
       moveItems: (ids: string[], workspaceId: string) => session.setItems((list) => withItemsMoved(list, ids, workspaceId)),
       setBoardChrome: (boardId: string, chrome: BoardChrome) => session.update((state) => ({ workspaces: withBoardChrome(state.workspaces, boardId, chrome) })),
       reorderBoards: (boardId: string, index: number) => session.update((state) => ({ workspaces: reorderBoards(state.workspaces, boardId, index) })),
-      renameBoard: (boardId: string, name: string) => session.update((state) => ({ workspaces: withWorkspaceName(state.workspaces, boardId, name) })),
+      /** Boards and conversations are renamed by one rule: trimmed, and a blank name is ignored. */
+      renameWorkspace: (workspaceId: string, name: string) => session.update((state) => ({ workspaces: withWorkspaceName(state.workspaces, workspaceId, name) })),
       /** A conversation's picture opens its conversation; documents and cards do nothing here. */
       openBoardEntry: (entryId: string) => {
         const { items: all } = session.getState();
@@ -73,6 +74,7 @@ export function useLibraryBoards(controller: LibraryController, reducedMotion: b
   );
 
   return {
+    renameBoard: ops.renameWorkspace,
     board: board ? { id: board.id, name: boardDisplayName(board), chrome: boardChromeOf(board) } : null,
     shownItems,
     shownByBoard,

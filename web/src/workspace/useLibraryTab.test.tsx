@@ -62,6 +62,22 @@ describe("the library tab in the column layout", () => {
   });
 });
 
+describe("the tab progress in the column layout", () => {
+  it("moves to the tab's index, brings the library page into view, and returns when asked for the shown tab", () => {
+    const { hook, rerender } = setup({ column: true });
+    expect([hook.result.current.tabProgress.get(), hook.result.current.libraryInView]).toEqual([0, false]);
+    act(() => hook.result.current.switchTab("library"));
+    rerender();
+    expect([hook.result.current.tabProgress.get(), hook.result.current.libraryInView]).toEqual([1, true]);
+    act(() => hook.result.current.tabProgress.set(0.4));
+    act(() => hook.result.current.switchTab("library"));
+    expect(hook.result.current.tabProgress.get()).toBe(1);
+    act(() => hook.result.current.switchTab("chat"));
+    rerender();
+    expect([hook.result.current.tabProgress.get(), hook.result.current.libraryInView]).toEqual([0, false]);
+  });
+});
+
 describe("the library tab in the dock layout", () => {
   it("shows the active board at once, goes into the deck by its tile, and back to the chosen board", async () => {
     const { hook, frames, calls, rerender, activeBoardId, setDeck } = setup({ column: false });
