@@ -275,6 +275,19 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       const at = new Date(checkIn.ts);
       const shownAt = `${at.getHours() % 12 || 12}:${String(at.getMinutes()).padStart(2, "0")}${at.getHours() < 12 ? "am" : "pm"}`;
       expect(await window.text(`[data-library-plane] [data-item-id="widget-mood"] [data-today-strip]`)).toContain(shownAt);
+      // The quote is edited from the keyboard alone: its edit button, the typed words, Tab out of each field.
+      const quote = '[data-library-plane] [data-item-id="widget-quote"]';
+      const storedQuote = async () =>
+        ((await window.stored(storedBoard)) as { items?: { id: string; quoteText?: string }[] } | null)?.items?.find((item) => item.id === "widget-quote")?.quoteText ?? "";
+      const quoteBefore = await storedQuote();
+      const typedQuote = " Rest counts.";
+      await window.pressButton("edit quote", quote);
+      await waitUntil(() => window.hasFocus(`${quote} textarea[aria-label="quote"]`), Boolean, "the quote field to take the keyboard");
+      await window.type(`${quote} textarea[aria-label="quote"]`, typedQuote);
+      await window.press("Tab");
+      await waitUntil(storedQuote, (text) => text !== quoteBefore && text.includes(typedQuote), "the edited quote to be stored");
+      await window.press("Tab");
+      await waitUntil(() => window.text(`${quote} [data-quote-text]`).catch(() => ""), (text) => text.includes(typedQuote.trim()), "the edited quote on its card");
       await window.pressButton(workspaceView.buttons.showList);
       await waitUntil(() => window.count(workspaceView.hiddenHeader), (count) => count === 0, "the header back after the list's handle");
       await window.pressButton(workspaceView.buttons.library);
