@@ -47,6 +47,9 @@ describe("Settings in the desktop window", () => {
     await waitUntil(() => window.text(selectedTab), (title) => title === "data", "the data tab");
     expect(await window.hasFocus(tab("data"))).toBe(true);
 
+    // The connections panel slides out before the data panel comes in.
+    await window.waitFor("#settings-panel-data");
+    await waitUntil(() => window.count("#settings-panel-models"), (count) => count === 0, "the connections panel to leave");
     const before = await window.downloads();
     await window.tabTo("Export");
     await window.press("Enter");
