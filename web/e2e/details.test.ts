@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { detailsServiceQuery } from "./fixtures/details/detailsFixtureApi";
 import { watchPageFaults } from "./support/browser";
 import { connectionServiceBuilt, startConnectionService, type RunningService } from "./support/connectionService";
-import { seriousViolations, setTheme } from "./support/pageChecks";
+import { seriousViolations, setTheme, settleAnimations } from "./support/pageChecks";
 import { useTestSession } from "./support/testSession";
 
 const built = connectionServiceBuilt();
@@ -57,6 +57,8 @@ describe.skipIf(!built)("the details sheet", () => {
 
     for (const theme of ["light", "dark"] as const) {
       await setTheme(page, theme);
+      // Tiles still fading in would be scanned at part of their contrast.
+      await settleAnimations(page);
       expect(await seriousViolations(page)).toEqual([]);
     }
 
@@ -69,13 +71,15 @@ describe.skipIf(!built)("the details sheet", () => {
     await sheet.getByRole("list", { name: "All media" }).getByRole("listitem").first().waitFor();
     for (const theme of ["light", "dark"] as const) {
       await setTheme(page, theme);
+      // Tiles still fading in would be scanned at part of their contrast.
+      await settleAnimations(page);
       expect(await seriousViolations(page)).toEqual([]);
     }
     await sheet.getByRole("button", { name: "Back" }).click();
     await expect.poll(() => morphState(page)).toBe("resting");
     expect(await page.evaluate(() => document.activeElement?.getAttribute("aria-label"))).toBe("Media");
     // The tile the frame stood in for shows again.
-    expect(await page.evaluate(() => getComputedStyle(document.activeElement!.parentElement!).opacity)).toBe("1");
+    await expect.poll(() => page.evaluate(() => getComputedStyle(document.activeElement!.parentElement!).opacity)).toBe("1");
 
     await sheet.getByRole("button", { name: "Done" }).click();
     await sheet.waitFor({ state: "detached" });

@@ -158,6 +158,10 @@ describe("the library page", () => {
     await page.getByRole("textbox", { name: "Name" }).fill("  Second visit ");
     await page.keyboard.press("Enter");
     await page.getByRole("heading", { name: "Second visit" }).first().waitFor();
+    // The field closes and the keyboard is back on RENAME.
+    await page.getByRole("button", { name: "RENAME" }).waitFor();
+    await expect.poll(() => page.evaluate(() => document.activeElement?.textContent?.trim())).toBe("RENAME");
+    expect(await page.getByRole("textbox", { name: "Name" }).count()).toBe(0);
     await page.close();
   });
 });

@@ -86,7 +86,8 @@ describe("the support-link page", () => {
     expect(await direction(page)).toBe("rtl");
     expect(await page.locator("main").getAttribute("lang")).toMatch(/^ar/);
     await page.click("[data-support-button='back']");
-    expect(await heading(page)).toBe("هلا والله يا Orrin!");
+    // The attach step may still be sliding out.
+    await expect.poll(() => heading(page)).toBe("هلا والله يا Orrin!");
     await page.click("[data-support-button='next']");
     const backRtl = await box(page, "[data-support-button='back']");
     const nextRtl = await box(page, "[data-support-button='next']");
@@ -177,7 +178,7 @@ describe("the support-link page", () => {
     expect([...urls.revoked].sort()).toEqual([...urls.created].sort());
     // The card's buttons show once the focus is inside it.
     await tabTo(page, "Copy link");
-    expect(await page.locator("button[aria-label='Copy link']").evaluate((button) => getComputedStyle(button).opacity)).toBe("1");
+    await expect.poll(() => page.locator("button[aria-label='Copy link']").evaluate((button) => getComputedStyle(button).opacity)).toBe("1");
 
     // The page itself sends nothing; the one request elsewhere is the boot's catalogue probe,
     // which every route of the page makes.

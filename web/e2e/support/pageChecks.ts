@@ -31,7 +31,8 @@ export async function settleAnimations(page: Page): Promise<void> {
       document
         .getAnimations()
         .filter((animation) => Number.isFinite(animation.effect?.getComputedTiming().endTime ?? Infinity))
-        .map((animation) => animation.finished),
+        // A cancelled animation rejects its promise; it is settled all the same.
+        .map((animation) => animation.finished.catch(() => undefined)),
     ),
   );
 }

@@ -55,7 +55,11 @@ export function ActionsTile({ digest, actions, reduceMotion }: DetailTileProps) 
           autoFocus
           className="mt-2 w-full rounded-small border border-ink-page-line bg-surface-canvas px-3 py-2 text-[15px] text-ink-primary outline-none focus-visible:shadow-focus-ring"
           onKeyDown={(event) => {
-            if (event.key === "Enter") finish(true);
+            if (event.key === "Enter") {
+              // The keyboard goes back to RENAME at once; the key's press must not reach it too.
+              event.preventDefault();
+              finish(true);
+            }
             else if (event.key === "Escape") {
               // The name stays and the surface stays open.
               event.preventDefault();
