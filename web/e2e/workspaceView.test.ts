@@ -104,7 +104,8 @@ describe("the workspace view in chromium", () => {
       .toBe(true);
     // A reader a little above the end still follows it; the lane travels the rest of the way.
     await page.$eval("[data-didodaded-root]", (scroller) => scroller.scrollBy(0, -60));
-    await expect.poll(() => scrollerEnd(page).then(({ top, end }) => end - top)).toBe(glided + 60);
+    // Within a pixel: the glide may rest a pixel short of the end, and the lane's end round either way.
+    await expect.poll(() => scrollerEnd(page).then(({ top, end }) => Math.abs(end - top - (glided + 60)) <= 1)).toBe(true);
     await page.press(composerField, "Enter");
     await page.waitForSelector('[data-item-id^="turn-local-"]');
     await page.waitForSelector(`[data-didodaded-root]${atRest}`);
