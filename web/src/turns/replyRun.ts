@@ -145,11 +145,11 @@ export function createReplyRun(context: TurnContext): ReplyRun {
 
       // One parser for this reply's frames; the end parses the whole text afresh.
       const replyParser = tools.createStreamingReplyParser(id, { redactions, now: () => env.clock.now() });
-      frame = scheduleStreamFrame(env.frames, env.segmenter, (text) => {
-        shown = parseShownReply(text, replyParser);
+      frame = scheduleStreamFrame(env.frames, env.segmenter, (added) => {
+        shown = parseShownReply(added, replyParser);
         streamedReplies.set(id, shown);
       });
-      const onDelta = (_piece: string, text: string) => frame?.onText(text);
+      const onDelta = (piece: string, text: string) => frame?.onText(piece, text);
 
       const transport = env.chat.transport();
       const experience = conversation.experience();

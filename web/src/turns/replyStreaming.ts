@@ -2,38 +2,57 @@
 import type { StreamedReply } from "../cards/turn/streamedReply";
 import type { StreamingReplyParser } from "./reply/streamingReplyParser";
 import type { FrameScheduler } from "./ports";
-import { streamedTextLength, type WordSegmenter } from "./wordCut";
+import { streamedTailLength, tailWindow, type WordSegmenter } from "./wordCut";
 
-/** The shown part of a streaming reply parsed, on from the previous frame, into its visible text and blocks. */
-export function parseShownReply(text: string, parser: StreamingReplyParser): StreamedReply {
-  const parsed = parser.advance(text);
+/** What a frame adds to a streaming reply's shown text, parsed on from the previous frame into its visible text and blocks. */
+export function parseShownReply(added: string, parser: StreamingReplyParser): StreamedReply {
+  const parsed = parser.append(added);
   return { content: parsed.visibleText, blocks: parsed.blocks };
 }
 
 export interface StreamFrameStep {
-  /** The delta callback: remembers the accumulated text and schedules one frame. */
-  onText(text: string): void;
+  /** The delta callback: remembers the piece that arrived and schedules one frame. */
+  onText(piece: string, text: string): void;
   /** Cancels a scheduled frame. */
   cancel(): void;
 }
 
-/** One scheduled frame at a time; a delta that arrives meanwhile only replaces the text it shows. */
+/**
+ * One scheduled frame at a time; deltas that arrive meanwhile wait for it. Each frame hands on
+ * only the text it adds, and reads no more of the reply than its tail and the pieces since the
+ * last frame: a long reply's whole text is never copied once a frame.
+ */
 export function scheduleStreamFrame(
   frames: FrameScheduler,
   segmenter: WordSegmenter | null,
-  paint: (shownText: string) => void,
+  paint: (addedText: string) => void,
 ): StreamFrameStep {
   let latest = "";
+  let arrived: string[] = [];
+  let total = 0;
   let shownLength = 0;
+  // What arrived but was not shown yet (a word still arriving), and the reply's last characters.
+  let held = "";
+  let tail = "";
   let frame: unknown = null;
   const run = () => {
     frame = null;
-    shownLength = streamedTextLength(latest, shownLength, segmenter);
-    paint(latest.slice(0, shownLength));
+    const added = arrived.join("");
+    arrived = [];
+    total += added.length;
+    tail = (tail + added).slice(-tailWindow);
+    const unshown = held + added;
+    const whole = latest;
+    const length = streamedTailLength({ text: tail, start: total - tail.length, whole: () => whole }, shownLength, segmenter);
+    const shown = unshown.slice(0, length - shownLength);
+    held = unshown.slice(length - shownLength);
+    shownLength = length;
+    paint(shown);
   };
   return {
-    onText(text) {
+    onText(piece, text) {
       latest = text;
+      if (piece !== "") arrived.push(piece);
       if (frame === null) frame = frames.request(run);
     },
     cancel() {

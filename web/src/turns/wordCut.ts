@@ -35,33 +35,46 @@ export const wordSegmenter: WordSegmenter | null = createWordSegmenter();
 
 // Segmenting only the tail keeps each frame cheap on long replies; a word longer than the
 // window falls back to the whole text.
-const tailWindow = 256;
+export const tailWindow = 256;
 
-function lastWordStart(text: string, segmenter: WordSegmenter): number | null {
-  const start = Math.max(0, text.length - tailWindow);
-  if (start > 0) {
-    const last = segmenter.segment(text.slice(start)).containing(text.length - start - 1);
-    if (last && last.index > 0) return last.isWordLike ? start + last.index : null;
+/** The last characters of a text: at most `tailWindow` of them, from `start`, and the whole text for a long word. */
+export interface TextTail {
+  text: string;
+  start: number;
+  whole(): string;
+}
+
+function lastWordStart(tail: TextTail, segmenter: WordSegmenter): number | null {
+  if (tail.start > 0) {
+    const last = segmenter.segment(tail.text).containing(tail.text.length - 1);
+    if (last && last.index > 0) return last.isWordLike ? tail.start + last.index : null;
   }
+  const text = tail.start > 0 ? tail.whole() : tail.text;
   const last = segmenter.segment(text).containing(text.length - 1);
   if (!last) return null;
   return last.isWordLike ? last.index : null;
 }
 
 /**
- * How many characters of the streamed text to show in this frame: the text up to the start
- * of a trailing word still arriving, never fewer than were shown in the previous frame.
+ * How many characters of the streamed text to show in this frame, read from its tail: the text
+ * up to the start of a trailing word still arriving, never fewer than were shown in the previous frame.
  */
+export function streamedTailLength(tail: TextTail, previousLength: number, segmenter: WordSegmenter | null = wordSegmenter): number {
+  const total = tail.start + tail.text.length;
+  let length = total;
+  if (segmenter && total > 0 && !/\s/u.test(tail.text[tail.text.length - 1])) {
+    const start = lastWordStart(tail, segmenter);
+    if (start !== null) length = start;
+  }
+  return Math.min(total, Math.max(length, previousLength));
+}
+
+/** The same cut over the whole text. */
 export function streamedTextLength(
   text: string,
   previousLength: number,
   segmenter: WordSegmenter | null = wordSegmenter,
 ): number {
-  let length = text.length;
-  // Only the last character is read: an anchored pattern would still walk the whole text.
-  if (segmenter && length > 0 && !/\s/u.test(text[length - 1])) {
-    const start = lastWordStart(text, segmenter);
-    if (start !== null) length = start;
-  }
-  return Math.min(text.length, Math.max(length, previousLength));
+  const start = Math.max(0, text.length - tailWindow);
+  return streamedTailLength({ text: text.slice(start), start, whole: () => text }, previousLength, segmenter);
 }

@@ -1,6 +1,7 @@
-// The streamed reply parsed as it grows: segments that have ended are kept, and each shown text
-// is read from where the previous one ended, so a frame costs what arrived, not the reply's
-// length. Every result equals the whole shown text parsed at once, not terminal.
+// The streamed reply parsed as it grows: segments that have ended are kept, and each frame reads
+// only the text it adds and the line still arriving (of a text line, only what the segment has not
+// taken yet), so a frame costs what arrived, not the reply's length. Every result equals the whole
+// shown text parsed at once, not terminal.
 import type { TextBlock } from "../../records/contentBlock";
 import type { Redaction } from "../../records/chatTypes";
 import type { Inquiry } from "../../records/inquiryTypes";
@@ -17,7 +18,9 @@ import {
 import { createSegmentRestore, isBlankAt, type SegmentRestore } from "./segmentRestore";
 
 export interface StreamingReplyParser {
-  /** The parse of the shown text; each shown text extends the one before. */
+  /** The parse of the shown text grown by `added`. */
+  append(added: string): ParsedReply;
+  /** The parse of the shown text; a text shorter than the last one starts afresh. */
   advance(shownText: string): ParsedReply;
 }
 
@@ -34,21 +37,21 @@ function isBlankFrom(text: string, from: number, to: number): boolean {
 
 // Whether a line still being received can end up as the marker or its beginning: its end-trimmed
 // form so far is a beginning of the marker. Only that beginning and the blanks after it are read.
-function mayBecomeMarker(text: string, from: number): boolean {
-  let i = from;
-  while (i < text.length && i - from < inquiryMarker.length && text[i] === inquiryMarker[i - from]) i += 1;
-  return isBlankFrom(text, i, text.length);
+function mayBecomeMarker(line: string): boolean {
+  let i = 0;
+  while (i < line.length && i < inquiryMarker.length && line[i] === inquiryMarker[i]) i += 1;
+  return isBlankFrom(line, i, line.length);
 }
 
-function isFenceClose(text: string, from: number, to: number): boolean {
-  return to - from >= fenceClose.length && text.startsWith(fenceClose, from) && isBlankFrom(text, from + fenceClose.length, to);
+function isFenceClose(line: string): boolean {
+  return line.length >= fenceClose.length && line.startsWith(fenceClose) && isBlankFrom(line, fenceClose.length, line.length);
 }
 
 interface TextSegment {
   mode: "text";
   restore: SegmentRestore;
-  /** How much of the current line went into the segment; null while it may become the marker. */
-  lineTaken: number | null;
+  /** Whether the line still arriving goes into the segment as it comes; not while it may become the marker. */
+  lineTaken: boolean;
 }
 
 interface FenceSegment {
@@ -70,7 +73,8 @@ export function createStreamingReplyParser(turnId: string, options: StreamingRep
   const restore = replyRestorer(redactions);
 
   let seen!: number;
-  let lineStart!: number;
+  // The line still arriving: whole, or in a text segment that takes it, only what it has not taken.
+  let line!: string;
   let segmentCount!: number;
   let fenceCount!: number;
   let malformedCount!: number;
@@ -82,10 +86,11 @@ export function createStreamingReplyParser(turnId: string, options: StreamingRep
   let open!: TextSegment | FenceSegment;
   let lastTextBlock!: TextBlock | null;
 
-  const newText = (): TextSegment => ({ mode: "text", restore: createSegmentRestore(redactions), lineTaken: null });
+  const newText = (): TextSegment => ({ mode: "text", restore: createSegmentRestore(redactions), lineTaken: false });
 
   function reset(): void {
-    seen = lineStart = segmentCount = fenceCount = malformedCount = 0;
+    seen = segmentCount = fenceCount = malformedCount = 0;
+    line = "";
     blocks = [];
     inquiries = [];
     visibleText = "";
@@ -151,37 +156,38 @@ export function createStreamingReplyParser(turnId: string, options: StreamingRep
     segmentCount += 1;
   }
 
-  function takeLine(text: string, from: number, to: number): void {
+  // A whole line has arrived (`rest`: what of it is in `line`, without its line feed).
+  function takeLine(rest: string): void {
     if (open.mode === "fence") {
-      if (isFenceClose(text, from, to)) {
+      if (isFenceClose(rest)) {
         keepInquiry(fenceInquiry(open));
         open = newText();
       } else {
-        open.lines.push(text.slice(from, to));
+        open.lines.push(rest);
       }
       return;
     }
     const segment = open;
-    if (segment.lineTaken === null && text.slice(from, to).trimEnd() === inquiryMarker) {
+    if (!segment.lineTaken && rest.trimEnd() === inquiryMarker) {
       openFence(segment);
       return;
     }
-    segment.restore.append(text.slice(from + (segment.lineTaken ?? 0), to + 1));
-    segment.lineTaken = null;
+    segment.restore.append(`${rest}\n`);
+    segment.lineTaken = false;
   }
 
   // The kept blocks, plus what the line still arriving adds as the last line of the reply.
-  function withLastLine(text: string): ParsedReply {
+  function withLastLine(): ParsedReply {
     let last: ReplyBlock | null = null;
     let lastMalformed = 0;
     if (open.mode === "fence") {
-      if (isFenceClose(text, lineStart, text.length)) {
+      if (isFenceClose(line)) {
         const inquiry = fenceInquiry(open);
         if (inquiry === null) lastMalformed = 1;
         else last = { id: inquiry.id, type: "inquiry", inquiry };
       }
     } else {
-      last = openTextBlock(open, text);
+      last = openTextBlock(open);
     }
     return {
       blocks: last === null ? [...blocks] : [...blocks, last],
@@ -191,16 +197,16 @@ export function createStreamingReplyParser(turnId: string, options: StreamingRep
     };
   }
 
-  function openTextBlock(segment: TextSegment, text: string): TextBlock | null {
+  function openTextBlock(segment: TextSegment): TextBlock | null {
     let extra = "";
-    if (segment.lineTaken === null && !mayBecomeMarker(text, lineStart)) segment.lineTaken = 0;
-    if (segment.lineTaken !== null) {
-      segment.restore.append(text.slice(lineStart + segment.lineTaken));
-      segment.lineTaken = text.length - lineStart;
+    if (!segment.lineTaken && !mayBecomeMarker(line)) segment.lineTaken = true;
+    if (segment.lineTaken) {
+      segment.restore.append(line);
+      line = "";
     } else {
-      const line = text.slice(lineStart).trimEnd();
+      const trimmed = line.trimEnd();
       // A marker or its beginning ends the segment here and shows nothing of itself yet.
-      if (line !== inquiryMarker && !isMarkerBeginning(line)) extra = text.slice(lineStart);
+      if (trimmed !== inquiryMarker && !isMarkerBeginning(trimmed)) extra = line;
     }
     const id = textId();
     const shown = segment.restore.started || extra !== "" ? segment.restore.shown(extra) : "";
@@ -213,18 +219,25 @@ export function createStreamingReplyParser(turnId: string, options: StreamingRep
     return block;
   }
 
+  function append(added: string): ParsedReply {
+    seen += added.length;
+    let rest = line + added;
+    for (let end = rest.indexOf("\n"); end !== -1; end = rest.indexOf("\n")) {
+      takeLine(rest.slice(0, end));
+      rest = rest.slice(end + 1);
+    }
+    line = rest;
+    const parsed = withLastLine();
+    rememberReplyBlocks(turnId, textBlocks);
+    return parsed;
+  }
+
   return {
+    append,
     advance(shownText) {
       const text = typeof shownText === "string" ? shownText : "";
       if (text.length < seen) reset();
-      for (let end = text.indexOf("\n", seen); end !== -1; end = text.indexOf("\n", lineStart)) {
-        takeLine(text, lineStart, end);
-        lineStart = end + 1;
-      }
-      seen = text.length;
-      const parsed = withLastLine(text);
-      rememberReplyBlocks(turnId, textBlocks);
-      return parsed;
+      return append(text.slice(seen));
     },
   };
 }
