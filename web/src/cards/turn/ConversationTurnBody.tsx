@@ -5,6 +5,7 @@ import { CircleAlert, RotateCcw, ShieldCheck } from "lucide-react";
 import { AnimatePresence, motion } from "motion/react";
 import { useState, type CSSProperties, type ReactNode } from "react";
 import { productDisplayName } from "../../lib/productName";
+import { useStableCallbacks } from "../../lib/stableValues";
 import { mediaOf } from "../../records/mediaReference";
 import { turnIdOf, type ConversationViewItem } from "../../records/conversationItem";
 import { assistantHeaderHeight, bubbleCorners, bubblePaddingX, bubblePaddingY } from "../../ui/bubbleGeometry";
@@ -131,11 +132,18 @@ export function ConversationTurnBody(props: ConversationTurnBodyProps) {
   const changeKey = changeKeyOf(item, props.onEditTurn !== undefined, props.onRegenerateTurn !== undefined);
   const offersActions = !tombstone && (copy !== "" || props.onDelete !== undefined);
   const editing = editText !== null;
-  const sendEdit = () => {
-    const corrected = editText === null ? null : editedText(copy, editText);
-    setEditText(null);
-    if (corrected !== null) props.onEditTurn?.(turnId, corrected);
-  };
+  const actionCallbacks = useStableCallbacks({
+    readCopyText: () => copy,
+    onToggleEdit: () => setEditText(copy),
+    onSendEdit: () => {
+      const corrected = editText === null ? null : editedText(copy, editText);
+      setEditText(null);
+      if (corrected !== null) props.onEditTurn?.(turnId, corrected);
+    },
+    onRegenerate: () => props.onRegenerateTurn?.(turnId),
+    onSave: () => props.onSaveToLibrary?.(savedMessageEntry(item)),
+    onDelete: () => props.onDelete?.(item.id),
+  });
 
   const noticeCard: ReactNode =
     notice === "inquiry" && inquiry && props.onInquiryDecide ? (
@@ -255,14 +263,13 @@ export function ConversationTurnBody(props: ConversationTurnBodyProps) {
       className={`absolute z-20 gap-1.5 transition-opacity ${rowPlace} ${actionsVisible ? "opacity-100" : "pointer-events-none opacity-0"}`}
     >
       <TurnActions
-        copyText={copy}
+        canCopy={copy !== ""}
         changeKey={changeKey}
         editing={editing}
-        onToggleEdit={() => setEditText(copy)}
-        onSendEdit={sendEdit}
-        onRegenerate={props.onRegenerateTurn ? () => props.onRegenerateTurn?.(turnId) : undefined}
-        onSave={props.onSaveToLibrary ? () => props.onSaveToLibrary?.(savedMessageEntry(item)) : undefined}
-        onDelete={props.onDelete ? () => props.onDelete?.(item.id) : undefined}
+        canRegenerate={props.onRegenerateTurn !== undefined}
+        canSave={props.onSaveToLibrary !== undefined}
+        canDelete={props.onDelete !== undefined}
+        {...actionCallbacks}
       />
     </div>
   ) : null;
@@ -309,7 +316,7 @@ export function ConversationTurnBody(props: ConversationTurnBodyProps) {
                 initialText={copy}
                 onTextChange={setEditText}
                 onClose={() => setEditText(null)}
-                onSend={sendEdit}
+                onSend={actionCallbacks.onSendEdit}
               />
             )}
             {!bare && actionRow}

@@ -2,7 +2,7 @@
 // that corrects a sent message over its bubble.
 import { BookmarkPlus, Check, Copy, Pencil, RefreshCw, Trash2 } from "lucide-react";
 import { motion } from "motion/react";
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { memo, useEffect, useRef, useState, type ReactNode } from "react";
 import { motionDurations } from "../../ui/motion";
 import { ownPress } from "../ownPress";
 import { useTwoPressConfirm } from "../useTwoPressConfirm";
@@ -11,15 +11,21 @@ import { recoveryConfirmMs, turnActionFlashMs } from "./turnDerivations";
 
 type Flash = "copied" | "saved" | null;
 
+// Memoised with stable callbacks: a streaming reply's card renders every frame, its keys do not.
 export interface TurnActionsProps {
-  copyText: string;
+  canCopy: boolean;
   changeKey: "edit" | "regenerate" | null;
   editing: boolean;
+  canRegenerate: boolean;
+  canSave: boolean;
+  canDelete: boolean;
+  /** The message's copy text, read when it is copied. */
+  readCopyText: () => string;
   onToggleEdit: () => void;
   onSendEdit: () => void;
-  onRegenerate?: () => void;
-  onSave?: () => void;
-  onDelete?: () => void;
+  onRegenerate: () => void;
+  onSave: () => void;
+  onDelete: () => void;
 }
 
 function ActionKey({ label, title, danger = false, pop = false, onPress, children }: {
@@ -60,11 +66,11 @@ export function useFlash(): [Flash, (flash: Exclude<Flash, null>) => void] {
   ];
 }
 
-export function TurnActions(props: TurnActionsProps) {
+export const TurnActions = memo(function TurnActions(props: TurnActionsProps) {
   const [flash, showFlash] = useFlash();
   const recovery = useTwoPressConfirm(recoveryConfirmMs);
   const copy = () => {
-    navigator.clipboard?.writeText(props.copyText).then(
+    navigator.clipboard?.writeText(props.readCopyText()).then(
       () => showFlash("copied"),
       // A refused clipboard write shows nothing.
       () => undefined,
@@ -74,18 +80,18 @@ export function TurnActions(props: TurnActionsProps) {
   const saved = flash === "saved";
   return (
     <>
-      {props.copyText !== "" && (
+      {props.canCopy && (
         <ActionKey label={copied ? "Copied" : "Copy this message"} title={copied ? "Copied" : "Copy"} pop={copied} onPress={copy}>
           {copied ? <Check size={15} aria-hidden /> : <Copy size={15} aria-hidden />}
         </ActionKey>
       )}
-      {props.copyText !== "" && props.onSave && (
+      {props.canCopy && props.canSave && (
         <ActionKey
           label={saved ? "Saved to library" : "Save this message to the library"}
           title={saved ? "Saved" : "Save to library"}
           pop={saved}
           onPress={() => {
-            props.onSave?.();
+            props.onSave();
             showFlash("saved");
           }}
         >
@@ -102,18 +108,18 @@ export function TurnActions(props: TurnActionsProps) {
             <Pencil size={15} aria-hidden />
           </ActionKey>
         ))}
-      {props.changeKey === "regenerate" && props.onRegenerate && (
+      {props.changeKey === "regenerate" && props.canRegenerate && (
         <ActionKey label="Regenerate this response" title="Regenerate" onPress={props.onRegenerate}>
           <RefreshCw size={15} aria-hidden />
         </ActionKey>
       )}
-      {props.onDelete && (
+      {props.canDelete && (
         <ActionKey
           label={recovery.armed ? "Confirm moving this message to recovery" : "Move this message to recovery"}
           title={recovery.armed ? "Press again to move this message to recovery" : "Move this message to recovery"}
           danger={recovery.armed}
           onPress={() => {
-            if (recovery.press()) props.onDelete?.();
+            if (recovery.press()) props.onDelete();
           }}
         >
           <Trash2 size={recovery.armed ? 19 : 15} aria-hidden />
@@ -121,7 +127,7 @@ export function TurnActions(props: TurnActionsProps) {
       )}
     </>
   );
-}
+});
 
 export interface MessageEditorProps {
   text: string;
