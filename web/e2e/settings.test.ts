@@ -77,6 +77,28 @@ describe("the Settings dialog in the workspace", () => {
     await page.close();
   });
 
+  it("keeps the keyboard in the dialog while a tab's panel slides out: Tab passes over what is leaving", async () => {
+    const page = await openWorkspace();
+    await openSettings(page);
+    // Slowed down, the leaving panel stays for several presses, as on a slow machine's painting.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Animation.enable");
+    await cdp.send("Animation.setPlaybackRate", { playbackRate: 0.05 });
+    await page.keyboard.press("ArrowLeft");
+    const leaving = page.locator(`${dialog} #settings-panel-models`);
+    await expect.poll(() => leaving.getAttribute("inert")).not.toBeNull();
+    const insideLeaving = () => page.evaluate((selector) => document.querySelector(selector)?.contains(document.activeElement) ?? false, `${dialog} #settings-panel-models`);
+    for (let press = 0; press < 4; press += 1) {
+      await page.keyboard.press("Tab");
+      expect(await insideLeaving()).toBe(false);
+    }
+    await cdp.send("Animation.setPlaybackRate", { playbackRate: 1 });
+    await page.waitForSelector(`${dialog} #settings-panel-data`);
+    await settleAnimations(page);
+    expect(await page.evaluate((selector) => document.querySelector(selector)?.contains(document.activeElement), dialog)).toBe(true);
+    await page.close();
+  });
+
   it("drops the studio's unsaved copy when a second page edits the same persona", async () => {
     const first = await openWorkspace();
     await openSettings(first);

@@ -47,9 +47,11 @@ describe("Settings in the desktop window", () => {
     await waitUntil(() => window.text(selectedTab), (title) => title === "data", "the data tab");
     expect(await window.hasFocus(tab("data"))).toBe(true);
 
-    // The connections panel slides out before the data panel comes in.
+    // Tab passes over the connections panel while it slides out, so the keyboard stays in the dialog.
+    for (let press = 0; press < 5; press += 1) await window.press("Tab");
     await window.waitFor("#settings-panel-data");
     await waitUntil(() => window.count("#settings-panel-models"), (count) => count === 0, "the connections panel to leave");
+    expect(await window.hasFocus(`${workspaceView.settings} *`)).toBe(true);
     const before = await window.downloads();
     await window.tabTo("Export");
     await window.press("Enter");

@@ -2,7 +2,7 @@
 // arrow keys or a sideways swipe of the panel, whose panels slide in the direction of travel.
 // Tab stays inside, Escape closes unless a field claimed it, and the focus goes back on closing.
 import { AnimatePresence, motion, useDragControls, useIsPresent, useMotionValue, useTransform, type Variants } from "motion/react";
-import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent, type ReactNode, type RefObject } from "react";
 import { useCapabilityProfile } from "../editions/CapabilityProvider";
 import { keepTabInside } from "../ui/focusTrap";
 import type { Rect } from "../ui/geometry";
@@ -65,6 +65,37 @@ function staggerChildren(panel: HTMLElement | null): void {
   });
 }
 
+/** A tab's panel. While it slides out it is inert: the keyboard would otherwise land in it and fall
+ *  out of the dialog when it goes. */
+function TabPanel(props: {
+  tab: SettingsTabId;
+  panelRef: RefObject<HTMLDivElement | null>;
+  direction: 1 | -1;
+  variants: Variants;
+  slideIn: boolean;
+  children: ReactNode;
+}) {
+  const present = useIsPresent();
+  return (
+    <motion.div
+      ref={props.panelRef}
+      id={settingsPanelDomId(props.tab)}
+      role="tabpanel"
+      aria-labelledby={settingsTabDomId(props.tab)}
+      tabIndex={-1}
+      className="outline-none"
+      inert={!present}
+      custom={props.direction}
+      variants={props.variants}
+      initial={props.slideIn ? "enter" : false}
+      animate="center"
+      exit="leave"
+    >
+      {props.children}
+    </motion.div>
+  );
+}
+
 export function SettingsSurface({ rect, onClose, railMode, onRailModeChange, onBackup, onRestore, onClearIncognito, incognitoActive }: SettingsSurfaceProps) {
   const { edition } = useCapabilityProfile();
   const reduced = usePrefersReducedMotion();
@@ -93,7 +124,9 @@ export function SettingsSurface({ rect, onClose, railMode, onRailModeChange, onB
 
   const select = (next: SettingsTabId, focus: boolean) => {
     const button = tabButtons.current.get(next);
-    if (focus) button?.focus({ preventScroll: true });
+    // The leaving panel turns inert, so a keyboard inside it moves to the tab first.
+    const leaving = next !== tab && panel.current?.contains(document.activeElement) === true;
+    if (focus || leaving) button?.focus({ preventScroll: true });
     if (next === tab) return;
     setDirection(tabDirection(tab, next));
     setTab(next);
@@ -185,25 +218,12 @@ export function SettingsSurface({ rect, onClose, railMode, onRailModeChange, onB
         style={{ x: dragX, touchAction: "pan-y" }}
       >
         <AnimatePresence mode="wait" initial={false} custom={direction}>
-          <motion.div
-            key={tab}
-            ref={panel}
-            id={settingsPanelDomId(tab)}
-            role="tabpanel"
-            aria-labelledby={settingsTabDomId(tab)}
-            tabIndex={-1}
-            className="outline-none"
-            custom={direction}
-            variants={reduced ? stillVariants : panelVariants}
-            initial={painted && !reduced ? "enter" : false}
-            animate="center"
-            exit="leave"
-          >
+          <TabPanel key={tab} tab={tab} panelRef={panel} direction={direction} variants={reduced ? stillVariants : panelVariants} slideIn={painted && !reduced}>
             {tab === "personas" ? <PersonaStudio /> : null}
             {tab === "models" ? <ConnectionsTab /> : null}
             {tab === "view" ? <AppearanceTab railMode={railMode} onRailModeChange={onRailModeChange} /> : null}
             {tab === "data" ? <DataTab onBackup={onBackup} onRestore={onRestore} onClearIncognito={onClearIncognito} incognitoActive={incognitoActive} /> : null}
-          </motion.div>
+          </TabPanel>
         </AnimatePresence>
       </motion.div>
     </div>

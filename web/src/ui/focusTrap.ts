@@ -3,7 +3,8 @@ export const focusableSelector = 'a[href], button:not([disabled]), input:not([di
 
 export function keepTabInside(container: HTMLElement | null, event: { key: string; shiftKey: boolean; preventDefault(): void }): void {
   if (event.key !== "Tab" || !container) return;
-  const stops = [...container.querySelectorAll<HTMLElement>(focusableSelector)];
+  // What is inert (a panel on its way out) takes no focus, so it is no stop.
+  const stops = [...container.querySelectorAll<HTMLElement>(focusableSelector)].filter((stop) => stop.closest("[inert]") === null);
   const first = stops[0];
   const last = stops[stops.length - 1];
   if (!first || !last) return;
