@@ -1,11 +1,12 @@
 import { useEffect, useState } from "react";
-import { loadBoardItems } from "../boards/boardModel";
+import type { BoardItem } from "../records/boardItem";
 import { WorkspaceController } from "../workspace/WorkspaceController";
 import type { StorePolicy } from "../records/capabilityProfiles";
 import { useStorePolicy } from "../editions/CapabilityProvider";
 import { useExperience } from "../editions/ExperienceProvider";
+import { takeBoardLoad } from "./startupBoard";
 
-type BoardItems = Awaited<ReturnType<typeof loadBoardItems>>;
+type BoardItems = BoardItem[];
 
 // The workspace mounts only after the first board load of the current store,
 // so it never starts from an empty list that a later load would overwrite.
@@ -17,7 +18,7 @@ export function App() {
 
   useEffect(() => {
     let current = true;
-    loadBoardItems(policy).then(
+    takeBoardLoad(policy).then(
       (items) => {
         if (current) setLoaded({ store: policy, items });
       },
