@@ -1,13 +1,10 @@
 // @vitest-environment jsdom
 import { cleanup, render } from "@testing-library/react";
-import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { widgetFaces } from "../cards/widgetFaces";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { defaultBoardChrome, type BoardChrome } from "../records/workspace";
 import { widgetItem, withoutCanvas, withResizeObserver } from "../widgets/testSupport";
 import { BoardCanvas } from "./BoardCanvas";
 
-// The faces come in a chunk of their own; the cards below are drawn once it is in.
-beforeAll(() => widgetFaces.load());
 beforeEach(() => {
   withoutCanvas();
   withResizeObserver();

@@ -1,19 +1,15 @@
-// A widget on a card: its face (in its own chunk, widgetFaces), faded to its kind badge while
-// parked, and the park button.
+// A widget on a card: its face, faded to its kind badge while parked, and the park button.
 import { motion } from "motion/react";
 import { useCallback } from "react";
-import { useOnDemandModule } from "../lib/onDemandModule";
 import { dispatchWidgetUpdate } from "../lib/windowEvents";
 import type { BoardItem } from "../records/boardItem";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
 import { WidgetKindBadge } from "../widgets/KindBadge";
-import type { ViewerMode, WidgetPatch } from "../widgets/WidgetCard";
+import { WidgetCard, type ViewerMode, type WidgetPatch } from "../widgets/WidgetCard";
 import { ParkDeleteButton } from "./ParkDeleteButton";
-import { widgetFaces } from "./widgetFaces";
 
 export function WidgetHost({ item, idle, viewerMode, onDelete }: { item: BoardItem; idle: boolean; viewerMode: ViewerMode; onDelete?: (id: string) => void }) {
   const reduced = usePrefersReducedMotion();
-  const faces = useOnDemandModule(widgetFaces, true);
   const onUpdate = useCallback((patch: WidgetPatch) => dispatchWidgetUpdate(item.id, patch), [item.id]);
   return (
     <div className="relative h-full w-full">
@@ -24,7 +20,7 @@ export function WidgetHost({ item, idle, viewerMode, onDelete }: { item: BoardIt
         transition={reduced ? { duration: 0 } : { duration: 0.28 }}
         style={{ pointerEvents: idle ? "none" : "auto" }}
       >
-        {faces && <faces.WidgetCard item={item} onUpdate={onUpdate} viewerMode={viewerMode} />}
+        <WidgetCard item={item} onUpdate={onUpdate} viewerMode={viewerMode} />
       </motion.div>
       {idle && (
         <motion.div

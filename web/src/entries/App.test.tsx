@@ -25,7 +25,6 @@ import { App } from "./App";
 import { CapabilityProvider } from "../editions/CapabilityProvider";
 import { consumerCapabilityProfile, desktopDoctorCapabilityProfile } from "../records/capabilityProfiles";
 import { CrashBoundary } from "./CrashBoundary";
-import { startBoardLoad } from "./startupBoard";
 import { ExperienceProvider } from "../editions/ExperienceProvider";
 
 function mounted(profile: CapabilityProfile): ReactNode {
@@ -83,20 +82,5 @@ describe("App", () => {
     await act(async () => loads.pending[0].reject(new Error("The snapshot could not be read.")));
     expect(screen.getByText("The board stopped mid-thought.")).toBeTruthy();
     expect(screen.getByText("The snapshot could not be read.")).toBeTruthy();
-  });
-
-  it.each([
-    { name: "for the same store it takes that load", started: "indexeddb-development" as StorePolicy, loads: ["indexeddb-development"] },
-    { name: "for another store it loads its own", started: "memory-incognito" as StorePolicy, loads: ["memory-incognito", "indexeddb-development"] },
-  ])("given a load started with the page, $name, and a later mount loads afresh", async ({ started, loads: expected }) => {
-    startBoardLoad(started);
-    const first = render(mounted(desktopDoctorCapabilityProfile));
-    expect(loads.pending.map((load) => load.policy)).toEqual(expected);
-    await act(async () => loads.pending.at(-1)!.resolve([{ id: "early" }]));
-    expect(screen.getByLabelText("workspace").textContent).toBe("early");
-
-    first.unmount();
-    render(mounted(desktopDoctorCapabilityProfile));
-    expect(loads.pending.map((load) => load.policy)).toEqual([...expected, "indexeddb-development"]);
   });
 });

@@ -1,12 +1,11 @@
 import { useEffect, useState } from "react";
-import type { BoardItem } from "../records/boardItem";
+import { loadBoardItems } from "../boards/boardModel";
 import { WorkspaceController } from "../workspace/WorkspaceController";
 import type { StorePolicy } from "../records/capabilityProfiles";
 import { useStorePolicy } from "../editions/CapabilityProvider";
 import { useExperience } from "../editions/ExperienceProvider";
-import { takeBoardLoad } from "./startupBoard";
 
-type BoardItems = BoardItem[];
+type BoardItems = Awaited<ReturnType<typeof loadBoardItems>>;
 
 // The workspace mounts only after the first board load of the current store,
 // so it never starts from an empty list that a later load would overwrite.
@@ -18,7 +17,7 @@ export function App() {
 
   useEffect(() => {
     let current = true;
-    takeBoardLoad(policy).then(
+    loadBoardItems(policy).then(
       (items) => {
         if (current) setLoaded({ store: policy, items });
       },

@@ -8,7 +8,6 @@ import type { CapabilityProfile } from "../records/capabilityProfiles";
 import { CrashBoundary } from "./CrashBoundary";
 import { ExperienceProvider } from "../editions/ExperienceProvider";
 import { hostAdapter, type HostAdapter } from "../editions/hostAdapter";
-import { startBoardLoad } from "./startupBoard";
 
 function lazyNamed<K extends string>(load: () => Promise<Record<K, ComponentType>>, name: K) {
   return lazy(async () => ({ default: (await load())[name] }));
@@ -82,6 +81,5 @@ export function bootApp(profile: CapabilityProfile): void {
     console.error("[prattlewick] The page has no #root element to mount on.");
     return;
   }
-  startBoardLoad(profile.store);
   createRoot(mount).render(<AppTree profile={profile} />);
 }

@@ -1,19 +1,19 @@
 // The library page: the boards deck over the whole viewport in the column layout and over the
 // reading panel in the dock layout (each board's canvas on its lane), the boards rail in the
-// conversation list's place, and the toasts that undo a board's deletion or a removed card. The
-// deck and the rail come in their own chunk (LibraryPlane, surfaceChunks): until it is in, the plane
-// stands empty.
+// conversation list's place, and the toasts that undo a board's deletion or a removed card.
 import { AnimatePresence, motion, useTransform } from "motion/react";
+import { BoardCanvas } from "../boards/BoardCanvas";
+import { LibraryBoardsRail } from "../boards/LibraryBoardsRail";
 import { LibraryUndoToast } from "../boards/LibraryUndoToast";
+import { BoardDeck, type DeckBoard } from "../deck/BoardDeck";
 import { boardLaneStride } from "../deck/boardDeckRules";
-import { useOnDemandModule } from "../lib/onDemandModule";
 import { deckCardMetrics, surfaceRadius, type Rect } from "../ui/geometry";
 import { tabPageOffset } from "../ui/navigation";
 import { zLayers } from "../ui/zLayers";
 import { boardDetailsProps } from "./detailsSheets";
+import { deckOpenBoardId } from "./libraryTab";
 import type { WorkspaceLayout } from "./readingPanel";
 import type { ItemRemoval } from "./useItemRemoval";
-import { libraryPlane } from "./surfaceChunks";
 import type { LibraryTab } from "./useLibraryTab";
 import type { LibraryBoards } from "./useLibraryBoards";
 import type { WorkspaceControllerView } from "./workspaceControllerView";
@@ -42,7 +42,6 @@ export function LibrarySurface(props: LibrarySurfaceProps) {
   // In the column the page slides in beside the conversation as the tab progress moves.
   const onLibrary = controller.navTab === "library";
   const shown = onLibrary || (column && tab.libraryInView);
-  const plane = useOnDemandModule(libraryPlane, shown);
   const pageX = useTransform(tab.tabProgress, (progress) => (column ? tabPageOffset(progress, 1, viewport.width) : 0));
   const state = tab.board;
   const railPanel = dock && world && viewport.height > 0 ? { left: world.panelLeft, width: world.panelWidth, height: Math.max(0, viewport.height - 20) } : null;
@@ -70,6 +69,35 @@ export function LibrarySurface(props: LibrarySurfaceProps) {
   const planeRect = dock ? panel : { x: 0, y: 0, width: viewport.width, height: viewport.height };
   const deckViewport = { width: planeRect.width, height: planeRect.height };
   const cardFrame = deckCardMetrics(deckViewport, boardLaneStride(deckViewport.height));
+  const engaged = state.kind === "rail";
+
+  const renderBoard = (entry: DeckBoard, current: boolean) => {
+    const board = library.deckBoards.find((candidate) => candidate.id === entry.id);
+    if (!board) return null;
+    return (
+      <div className="absolute inset-0 overflow-hidden">
+        <BoardCanvas
+          items={library.shownByBoard.get(board.id) ?? []}
+          widthPx={deckViewport.width}
+          heightPx={deckViewport.height}
+          interactive={current && state.kind === "open"}
+          reduceMotion={reducedMotion}
+          onUpdateContent={library.setItemContent}
+          onStatusChange={library.setItemStatus}
+          onOpenItem={library.openBoardEntry}
+          onOpenSpaces={column ? tab.closeBoard : () => tab.switchTab("chat")}
+          onOpenSettings={controller.openSettings}
+          onDeleteItems={removal.removeItems}
+          onMoveItems={library.moveItems}
+          boards={library.boards}
+          board={{ id: board.id, name: board.name }}
+          chrome={board.chrome}
+          onChromeChange={(chrome) => library.setBoardChrome(board.id, chrome)}
+          onRenameBoard={(name) => library.renameBoard(board.id, name)}
+        />
+      </div>
+    );
+  };
 
   return (
     <>
@@ -83,23 +111,32 @@ export function LibrarySurface(props: LibrarySurfaceProps) {
           className="fixed overflow-hidden bg-surface-canvas"
           style={{ x: pageX, left: planeRect.x, top: planeRect.y, width: planeRect.width, height: planeRect.height, borderRadius: dock ? surfaceRadius : 0, zIndex: zLayers.libraryPlane }}
         >
-          {plane && (
-            <plane.LibraryPlaneDeck
-              controller={controller}
-              library={library}
-              tab={tab}
-              removal={removal}
-              column={column}
-              viewport={deckViewport}
-              cardFrame={cardFrame}
-              reducedMotion={reducedMotion}
-              obscured={props.obscured}
-            />
-          )}
+          <BoardDeck
+            boards={library.deckBoards}
+            viewport={deckViewport}
+            openBoardId={deckOpenBoardId(state, column, library.board?.id ?? controller.activeBoardId)}
+            progress={tab.deckProgress}
+            engaged={engaged}
+            mode="column"
+            railWorld={null}
+            readingRect={null}
+            openSettled={state.kind === "open"}
+            // The dock's board has no rail of its own to close to: its Escape leaves the tab.
+            onCloseBoard={column ? tab.closeBoard : () => tab.switchTab("chat")}
+            onReorderBoard={library.reorderBoards}
+            onDeleteBoard={library.deleteBoard}
+            obscured={props.obscured}
+            cardFrame={cardFrame}
+            onOpenBoard={column ? tab.openBoard : tab.openBoardFromDeck}
+            dyingBoardId={life.dyingBoardId}
+            arrivingBoardId={life.arrivingBoardId}
+            reduceMotion={reducedMotion}
+            renderBoard={renderBoard}
+          />
         </motion.div>
       )}
-      {shown && plane && railPanel && world && (
-        <plane.LibraryBoardsRail
+      {shown && railPanel && world && (
+        <LibraryBoardsRail
           boards={library.entries}
           activeBoardId={library.board?.id ?? ""}
           panel={railPanel}

@@ -31,7 +31,6 @@ import { LibrarySurface } from "./LibrarySurface";
 import { readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
 import { useComposerPortal } from "./useComposerPortal";
 import { useSendViewBinding } from "./useSendViewBinding";
-import { usePrefetchedSurfaces } from "./surfaceChunks";
 import { useConversationLanes } from "./useConversationLanes";
 import { useConversationMoves } from "./useConversationMoves";
 import { DeckSurface } from "./DeckSurface";
@@ -174,7 +173,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const focusStage = useFocusStage(overlays, { activeId, shown: lanes.shown, entries: lanes.entries, viewport, panelLeft, ownership, reducedMotion, scroller });
   const { laneView, maxScroll } = lanes;
   movesOf.see({ laneView, entries: lanes.lanes, ownership, layout });
-  usePrefetchedSurfaces();
   useDeveloperProbes({ scroller, activeId, deckProgress, dockCollapse: controller.dockCollapse, laneView, viewportHeight: viewport.height });
 
   // The composer's portal, its lift and the turn operations' view hooks.

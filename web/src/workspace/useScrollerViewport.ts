@@ -9,16 +9,6 @@ export interface ScrollerViewportPort {
   abandonSendFlight(): void;
 }
 
-/**
- * The box the scroller will measure, read before it is drawn: the scroller fills the page, so the
- * first render already lays out the screen instead of an empty one that its measure redraws.
- */
-export function pageViewport(): Viewport {
-  if (typeof document === "undefined") return { width: 0, height: 0 };
-  const page = document.documentElement;
-  return { width: page.clientWidth, height: page.clientHeight };
-}
-
 export function useScrollerViewport(scroller: RefObject<HTMLElement | null>, port: ScrollerViewportPort): void {
   const latest = useRef(port);
   latest.current = port;

@@ -51,7 +51,6 @@ import {
   type WorkspaceSheet,
 } from "./workspaceState";
 import { createWorkspaceTurns, type FreshWorkspaceValues } from "./workspaceTurns";
-import { pageViewport } from "./useScrollerViewport";
 
 function currentSearch(): string {
   return typeof window === "undefined" ? "" : window.location.search;
@@ -93,9 +92,7 @@ export function useWorkspaceController(initialItems: readonly BoardItem[]): Work
   const reducedMotion = usePrefersReducedMotion();
   const listTuck = useListTuckMotion(listTucked, railMode === "dock", reducedMotion);
   const [composerText, setComposerTextState] = useState("");
-  const [viewport, setViewportState] = useState<Viewport>(pageViewport);
-  // The scroller's first measure mostly confirms the page's size: that is no change to redraw.
-  const setViewport = useCallback((next: Viewport) => setViewportState((shown) => (shown.width === next.width && shown.height === next.height ? shown : next)), []);
+  const [viewport, setViewport] = useState<Viewport>({ width: 0, height: 0 });
   const [viewState] = useState(() =>
     createConversationViewState({ timers: systemTimers, revokeObjectUrl: (url) => URL.revokeObjectURL(url) }),
   );
