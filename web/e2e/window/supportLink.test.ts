@@ -11,7 +11,7 @@ import { pageOrigin } from "../support/chatService";
 import { readStoredRecord, storedBoard } from "../support/storedBoard";
 import { shellTests } from "./mainRoad";
 import { startWebKitDriver, type RunningDriver } from "./webKitDriver";
-import { waitUntil } from "./workspaceView";
+import { waitUntil, workspaceView } from "./workspaceView";
 
 const home = mkdtempSync(path.join(tmpdir(), "veyra-support-window-"));
 let driver: RunningDriver | undefined;
@@ -25,6 +25,15 @@ beforeAll(async () => {
     "webkitgtk:browserOptions": { binary: path.join(shellTests, "veyra-one-for-tests"), args: ["--automation"] },
   });
   window = WebDriver.createSession(new Executor(new HttpClient(driver.url)), capabilities);
+  // The window opens on the workspace, which makes the device's database and stores its first board;
+  // the support page is opened after that, as a clinician would come to it.
+  const opened = window;
+  await waitUntil(() => opened.findElements(By.css(workspaceView.ready())), (found) => found.length > 0, "the workspace to load");
+  await waitUntil(
+    () => opened.executeAsyncScript<unknown>(`const done = arguments[arguments.length - 1]; (${readStoredRecord.toString()})(arguments[0]).then(done);`, storedBoard),
+    (board) => board !== null && board !== undefined,
+    "the first board to be stored",
+  );
 });
 
 afterAll(async () => {
@@ -84,6 +93,9 @@ describe("the support-link page in the desktop window", () => {
     expect(await shell().executeScript("return document.querySelector('textarea').value;")).toBe("Window ticket\nsecond line");
     await field.sendKeys(Key.ENTER);
     await waitForHeading("add visuals");
+    // The heading changes at once, the step's body once the last one has slid out: a press on Next
+    // before that can leave the next step without its body in this window.
+    await located("main input[type='file']");
     await click("[data-support-button='next']");
     await waitForHeading("one last thing");
     await (await located("textarea[aria-label='extra notes, steps to reproduce...']")).sendKeys(Key.ENTER);
