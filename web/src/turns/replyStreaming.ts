@@ -42,10 +42,11 @@ export function scheduleStreamFrame(
     total += added.length;
     tail = (tail + added).slice(-tailWindow);
     const unshown = held + added;
-    const whole = latest;
-    const length = streamedTailLength({ text: tail, start: total - tail.length, whole: () => whole }, shownLength, segmenter);
+    const length = streamedTailLength({ text: tail, start: total - tail.length, whole: () => latest }, shownLength, segmenter);
     const shown = unshown.slice(0, length - shownLength);
     held = unshown.slice(length - shownLength);
+    // A frame whose text is all held back (a word still arriving) shows what the last one showed.
+    if (shown === "" && shownLength > 0) return;
     shownLength = length;
     paint(shown);
   };

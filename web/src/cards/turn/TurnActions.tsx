@@ -11,7 +11,6 @@ import { recoveryConfirmMs, turnActionFlashMs } from "./turnDerivations";
 
 type Flash = "copied" | "saved" | null;
 
-// Memoised with stable callbacks: a streaming reply's card renders every frame, its keys do not.
 export interface TurnActionsProps {
   canCopy: boolean;
   changeKey: "edit" | "regenerate" | null;
@@ -66,6 +65,7 @@ export function useFlash(): [Flash, (flash: Exclude<Flash, null>) => void] {
   ];
 }
 
+// Memoised with stable callbacks: a streaming reply's card renders every frame, its keys do not.
 export const TurnActions = memo(function TurnActions(props: TurnActionsProps) {
   const [flash, showFlash] = useFlash();
   const recovery = useTwoPressConfirm(recoveryConfirmMs);
