@@ -61,7 +61,8 @@ function ConversationLaneView(props: ConversationLaneProps) {
   useEffect(
     () =>
       overhang.on("change", (reach) => {
-        if (slideLayer.current) slideLayer.current.style.clipPath = laneClipPath(stage.current, reach);
+        const clip = laneClipPath(stage.current, reach);
+        if (slideLayer.current && slideLayer.current.style.clipPath !== clip) slideLayer.current.style.clipPath = clip;
       }),
     [overhang],
   );

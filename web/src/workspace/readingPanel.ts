@@ -49,14 +49,19 @@ export function stageFrame(viewport: Viewport, dock: boolean, left: number): Sta
   return { ...panelRect(viewport, left), radius: surfaceRadius };
 }
 
+/** How far the lane's clip reaches below its end at a time while a reply streams past it. */
+export const overhangClipStep = 2048;
+
 /**
  * The clip of a lane's cards: what hangs outside a card, a notice's glow above all, ends at the
  * reading panel's sides instead of spreading under the conversation list and the sheets beside it.
  * The lane spans the viewport, so the right side is measured from its right edge; a streaming
- * reply reaching `overhang` past the lane's end stays in, until the next layout makes room.
+ * reply reaching `overhang` past the lane's end stays in, until the next layout makes room. The
+ * bottom moves in steps: a clip that changes repaints the whole lane, so one that followed the
+ * reply would repaint it with every streamed frame.
  */
 export function laneClipPath(stage: StageFrame | null, overhang = 0): string {
   if (!stage) return "none";
-  const bottom = overhang > 0 ? `${-overhang}px` : "0";
+  const bottom = overhang > 0 ? `${-Math.ceil(overhang / overhangClipStep) * overhangClipStep}px` : "0";
   return `inset(0 calc(100% - ${stage.x + stage.width}px) ${bottom} ${stage.x}px)`;
 }
