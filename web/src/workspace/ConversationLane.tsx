@@ -1,11 +1,11 @@
 // One conversation's lane in the workspace: its deck lane and the cards laid out in it.
 import { motion, type MotionValue } from "motion/react";
-import { memo, useEffect, useRef, type PointerEvent, type Ref } from "react";
+import { memo, type PointerEvent, type Ref } from "react";
 import { DeckLane, type DeckLaneComposer } from "../deck/DeckLane";
 import type { DeckLaneRecord } from "../deck/deckLanePose";
 import type { Workspace } from "../records/workspace";
 import { LaneCards, type LaneCardsProps } from "./LaneCards";
-import { laneClipPath } from "./readingPanel";
+import { laneSides } from "./readingPanel";
 
 const noParticipants: never[] = [];
 
@@ -53,19 +53,7 @@ export interface ConversationLaneProps extends Omit<LaneCardsProps, "participant
 
 function ConversationLaneView(props: ConversationLaneProps) {
   const { conversation, active, deckPress } = props;
-  // The clip reaches down as far as a streaming reply does, set at once without a render.
-  const overhang = props.tail.of(conversation.id);
-  const slideLayer = useRef<HTMLDivElement>(null);
-  const stage = useRef(props.stageFrame);
-  stage.current = props.stageFrame;
-  useEffect(
-    () =>
-      overhang.on("change", (reach) => {
-        const clip = laneClipPath(stage.current, reach);
-        if (slideLayer.current && slideLayer.current.style.clipPath !== clip) slideLayer.current.style.clipPath = clip;
-      }),
-    [overhang],
-  );
+  const sides = laneSides(props.stageFrame);
   return (
     <DeckLane
       id={conversation.id}
@@ -99,28 +87,28 @@ function ConversationLaneView(props: ConversationLaneProps) {
       pressedLaneId={deckPress.pressedLaneId}
       railChangeOrigin={deckPress.railChangeOrigin}
     >
-      <motion.div
-        ref={slideLayer}
-        data-lane-slide={active ? "" : undefined}
-        className="absolute inset-0"
-        style={{ clipPath: laneClipPath(props.stageFrame, overhang.get()), ...(active ? { y: props.slide } : undefined) }}
-      >
-        <LaneCards
-          entries={props.entries}
-          items={props.items}
-          participants={conversation.participants ?? noParticipants}
-          stageFrame={props.stageFrame}
-          seen={props.seen}
-          flight={props.flight}
-          composer={props.composer}
-          mention={props.mention}
-          reducedMotion={props.reducedMotion}
-          documentVisible={props.documentVisible}
-          callbacks={props.callbacks}
-          searchMarks={props.searchMarks}
-          overlay={props.overlay}
-          tail={props.tail}
-        />
+      <motion.div data-lane-slide={active ? "" : undefined} className="absolute inset-0" style={active ? { y: props.slide } : undefined}>
+        <div className="absolute inset-y-0" style={sides ? { left: sides.left, width: sides.width, overflowX: "clip" } : { left: 0, right: 0 }}>
+          {/* Cards keep their places in the lane's own coordinates. */}
+          <div className="absolute top-0" style={{ left: -(sides?.left ?? 0) }}>
+            <LaneCards
+              entries={props.entries}
+              items={props.items}
+              participants={conversation.participants ?? noParticipants}
+              stageFrame={props.stageFrame}
+              seen={props.seen}
+              flight={props.flight}
+              composer={props.composer}
+              mention={props.mention}
+              reducedMotion={props.reducedMotion}
+              documentVisible={props.documentVisible}
+              callbacks={props.callbacks}
+              searchMarks={props.searchMarks}
+              overlay={props.overlay}
+              tail={props.tail}
+            />
+          </div>
+        </div>
       </motion.div>
     </DeckLane>
   );

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { laneClipPath, readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
+import { laneSides, readingPanelLeft, stageFrame, workspaceLayout } from "./readingPanel";
 
 const wide = { width: 1400, height: 900 };
 const layout = (fields: Partial<Parameters<typeof workspaceLayout>[0]> = {}) =>
@@ -49,23 +49,14 @@ describe("stageFrame", () => {
   });
 });
 
-describe("laneClipPath", () => {
+describe("laneSides", () => {
   // A notice's glow reaches far past its card on both sides; the lane ends it at the panel.
   it.each([
-    ["beside the open list, at the dock's width", stageFrame(wide, true, 200), "inset(0 calc(100% - 1390px) 0 200px)"],
-    ["beside the tucked list, at its inset", stageFrame(wide, true, 24), "inset(0 calc(100% - 1390px) 0 24px)"],
-    ["under the open media menu, at the window's left", stageFrame(wide, true, 0), "inset(0 calc(100% - 1390px) 0 0px)"],
-    ["outside the dock layout, nowhere: the lane is the window", stageFrame(wide, false, 0), "none"],
-    ["below a streaming reply that reaches past the lane's end", stageFrame(wide, true, 24), "inset(0 calc(100% - 1390px) -2048px 24px)", 120],
-    ["below a reply that reaches exactly one step past the end", stageFrame(wide, true, 24), "inset(0 calc(100% - 1390px) -2048px 24px)", 2048],
-    ["below a reply one pixel past a step", stageFrame(wide, true, 24), "inset(0 calc(100% - 1390px) -4096px 24px)", 2049],
-  ])("bounds the cards %s", (_name, stage, expected, overhang = 0) => {
-    expect(laneClipPath(stage, overhang)).toBe(expected);
-  });
-
-  it("changes only a few times while a reply streams 20,000 px past the lane's end", () => {
-    const stage = stageFrame(wide, true, 24);
-    const clips = new Set(Array.from({ length: 2000 }, (_, frame) => laneClipPath(stage, 1 + frame * 10)));
-    expect(clips.size).toBe(10);
+    ["beside the open list, at the dock's width", stageFrame(wide, true, 200), { left: 200, width: 1190 }],
+    ["beside the tucked list, at its inset", stageFrame(wide, true, 24), { left: 24, width: 1366 }],
+    ["under the open media menu, at the window's left", stageFrame(wide, true, 0), { left: 0, width: 1390 }],
+    ["outside the dock layout, nowhere: the lane is the window", stageFrame(wide, false, 0), null],
+  ])("bounds the cards %s", (_name, stage, expected) => {
+    expect(laneSides(stage)).toEqual(expected);
   });
 });

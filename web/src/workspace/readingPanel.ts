@@ -49,19 +49,14 @@ export function stageFrame(viewport: Viewport, dock: boolean, left: number): Sta
   return { ...panelRect(viewport, left), radius: surfaceRadius };
 }
 
-/** How far the lane's clip reaches below its end at a time while a reply streams past it. */
-export const overhangClipStep = 2048;
-
 /**
- * The clip of a lane's cards: what hangs outside a card, a notice's glow above all, ends at the
- * reading panel's sides instead of spreading under the conversation list and the sheets beside it.
- * The lane spans the viewport, so the right side is measured from its right edge; a streaming
- * reply reaching `overhang` past the lane's end stays in, until the next layout makes room. The
- * bottom moves in steps: a clip that changes repaints the whole lane, so one that followed the
- * reply would repaint it with every streamed frame.
+ * Where a lane's cards are cut at the sides: what hangs outside a card, a notice's glow above all,
+ * ends at the reading panel's sides instead of spreading under the conversation list and the
+ * sheets beside it; nothing is cut outside the dock layout. Only the sides: a streaming reply
+ * reaches past the lane's end until the next layout makes room. An overflow clip rather than a
+ * clip path, which WebKitGTK repaints whole whenever it changes and, while it stays, leaves the
+ * part a growing card adds below the lane's end unpainted.
  */
-export function laneClipPath(stage: StageFrame | null, overhang = 0): string {
-  if (!stage) return "none";
-  const bottom = overhang > 0 ? `${-Math.ceil(overhang / overhangClipStep) * overhangClipStep}px` : "0";
-  return `inset(0 calc(100% - ${stage.x + stage.width}px) ${bottom} ${stage.x}px)`;
+export function laneSides(stage: StageFrame | null): { left: number; width: number } | null {
+  return stage ? { left: stage.x, width: stage.width } : null;
 }
