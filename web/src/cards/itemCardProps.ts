@@ -39,6 +39,8 @@ export interface ItemCardProps {
   transition?: Record<string, unknown>;
   /** While given, the height follows the pose's this way instead of through the transition, as a streaming reply's must. */
   heightFollow?: HeightFollow;
+  /** While the height follows, hears the height drawn each time it moves. */
+  onHeightDrawn?: (height: number) => void;
   sendFlight?: boolean;
   reelStripActive?: boolean;
   reelDrive?: ReelDrive;

@@ -51,6 +51,22 @@ describe("useFollowedHeight", () => {
     expect(result.current?.get()).toBe(460);
   });
 
+  it("tells each drawn height while it follows, from where the card stands, and nothing after", () => {
+    const drawn: number[] = [];
+    const { result, rerender } = renderHook(({ target, follows }) => useFollowedHeight(target, follows ? spring : undefined, () => 100, (height) => drawn.push(height)), {
+      initialProps: { target: 100, follows: true },
+    });
+    rerender({ target: 700, follows: true });
+    act(() => vi.advanceTimersByTime(200));
+    expect(drawn[0]).toBe(100);
+    expect(drawn.at(-1)).toBe(result.current?.get());
+    expect(drawn.at(-1)).toBeLessThan(700);
+    rerender({ target: 700, follows: false });
+    const told = drawn.length;
+    act(() => vi.advanceTimersByTime(3_000));
+    expect(drawn).toHaveLength(told);
+  });
+
   it("hands the height back once the follow is withdrawn", () => {
     const { result, rerender } = mount(100);
     rerender({ target: 300, follows: false });

@@ -14,11 +14,13 @@ const unused: Spring = { type: "spring", stiffness: 100, damping: 10 };
 /**
  * While a follow is given, the height to draw: it starts at the height shown and follows the
  * target, on the spring keeping its speed when the target moves again. Undefined otherwise.
+ * While it follows, `onDrawn` hears the height drawn each time it moves.
  */
 export function useFollowedHeight(
   target: number | undefined,
   follow: HeightFollow | undefined,
   shownHeight: () => number | undefined,
+  onDrawn?: (height: number) => void,
 ): MotionValue<number> | undefined {
   const following = follow !== undefined && target !== undefined;
   const instant = follow === "instant";
@@ -32,6 +34,16 @@ export function useFollowedHeight(
   } else if (!following) {
     started.current = false;
   }
+  const heard = useRef(onDrawn);
+  useLayoutEffect(() => {
+    heard.current = onDrawn;
+  });
+  // Subscribed before the target is taken, so a first jump is heard too.
+  useLayoutEffect(() => {
+    if (!following) return;
+    heard.current?.(height.get());
+    return height.on("change", (drawn) => heard.current?.(drawn));
+  }, [following, height]);
   useLayoutEffect(() => {
     if (!following) return;
     if (instant) height.jump(target);

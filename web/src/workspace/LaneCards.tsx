@@ -2,7 +2,7 @@
 // where it goes and how it leaves. Cards are memoised; the callbacks handed down are stable. A
 // streaming reply's card draws the text streamed so far by itself, without a render of the lane.
 import { AnimatePresence } from "motion/react";
-import { memo, useLayoutEffect, useMemo, useRef, type MouseEvent } from "react";
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, type MouseEvent } from "react";
 import { ItemCard } from "../cards/ItemCard";
 import { isStreamingItem, useStreamedReply } from "../cards/turn/streamedReply";
 import type { ItemCardProps, SearchMatchState } from "../cards/itemCardProps";
@@ -77,20 +77,29 @@ function LaneCardView(props: LaneCardProps) {
   const streamed = useStreamedReply(isStreamingItem(laid) ? laid.id : null);
   const [view] = useConversationView();
   const entry = useMemo(() => streamedEntry(laid, streamed, view), [laid, streamed, view]);
-  const overhang = streamedOverhang(laid, entry);
   const reach = props.tail.of(laid.workspaceId);
   const reported = useRef(false);
-  useLayoutEffect(() => {
-    if (overhang === 0 && !reported.current) return;
-    reach.set(overhang);
-    reported.current = overhang > 0;
-  }, [overhang, reach]);
+  const report = useCallback(
+    (overhang: number) => {
+      if (overhang === 0 && !reported.current) return;
+      reach.set(overhang);
+      reported.current = overhang > 0;
+    },
+    [reach],
+  );
   useLayoutEffect(
     () => () => {
       if (reported.current) reach.set(0);
     },
     [reach],
   );
+  const laidHeight = useRef(laid.height);
+  useLayoutEffect(() => {
+    laidHeight.current = laid.height;
+  });
+  // A card whose height springs after its text reaches only as far as it is drawn: a lane that
+  // reached as far as the text would put the reader's end below a card still growing toward it.
+  const reportDrawn = useCallback((height: number) => report(Math.max(0, height - laidHeight.current)), [report]);
 
   // The card's own click and double-click below replace the bare ones among the callbacks.
   const { turnActions, onSearchResultClick, onCardClick, openFromCard, ...callbacks } = props.callbacks;
@@ -130,6 +139,11 @@ function LaneCardView(props: LaneCardProps) {
     reducedMotion,
     overlay: overlay.motion,
   });
+  const followsHeight = motion.heightFollow !== undefined;
+  const overhang = streamedOverhang(laid, entry);
+  useLayoutEffect(() => {
+    if (!followsHeight) report(overhang);
+  }, [followsHeight, overhang, report]);
   return (
     <ItemCard
       item={entry}
@@ -147,6 +161,7 @@ function LaneCardView(props: LaneCardProps) {
       animate={motion.animate}
       transition={motion.transition}
       heightFollow={motion.heightFollow}
+      onHeightDrawn={reportDrawn}
       exit={motion.exit}
       {...callbacks}
       {...overlay.props}
