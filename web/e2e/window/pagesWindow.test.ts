@@ -7,6 +7,7 @@ import { By, Capabilities, Key, WebDriver } from "selenium-webdriver";
 import { Executor, HttpClient } from "selenium-webdriver/http";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { pageOrigin } from "../support/chatService";
+import { waitForFirstBoard } from "./firstBoard";
 import { shellTests } from "./mainRoad";
 import { childrenOf, programsUsing } from "./shellDevice";
 import { startWebKitDriver, type RunningDriver } from "./webKitDriver";
@@ -27,6 +28,7 @@ beforeAll(async () => {
     "webkitgtk:browserOptions": { binary: path.join(shellTests, "veyra-one-for-tests"), args: ["--automation"] },
   });
   session = WebDriver.createSession(new Executor(new HttpClient(driver.url)), capabilities);
+  await waitForFirstBoard(session);
 });
 
 afterAll(async () => {

@@ -9,9 +9,10 @@ import { Executor, HttpClient } from "selenium-webdriver/http";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { pageOrigin } from "../support/chatService";
 import { readStoredRecord, storedBoard } from "../support/storedBoard";
+import { waitForFirstBoard } from "./firstBoard";
 import { shellTests } from "./mainRoad";
 import { startWebKitDriver, type RunningDriver } from "./webKitDriver";
-import { waitUntil, workspaceView } from "./workspaceView";
+import { waitUntil } from "./workspaceView";
 
 const home = mkdtempSync(path.join(tmpdir(), "veyra-support-window-"));
 let driver: RunningDriver | undefined;
@@ -25,15 +26,7 @@ beforeAll(async () => {
     "webkitgtk:browserOptions": { binary: path.join(shellTests, "veyra-one-for-tests"), args: ["--automation"] },
   });
   window = WebDriver.createSession(new Executor(new HttpClient(driver.url)), capabilities);
-  // The window opens on the workspace, which makes the device's database and stores its first board;
-  // the support page is opened after that, as a clinician would come to it.
-  const opened = window;
-  await waitUntil(() => opened.findElements(By.css(workspaceView.ready())), (found) => found.length > 0, "the workspace to load");
-  await waitUntil(
-    () => opened.executeAsyncScript<unknown>(`const done = arguments[arguments.length - 1]; (${readStoredRecord.toString()})(arguments[0]).then(done);`, storedBoard),
-    (board) => board !== null && board !== undefined,
-    "the first board to be stored",
-  );
+  await waitForFirstBoard(window);
 });
 
 afterAll(async () => {
