@@ -1,15 +1,15 @@
 // A card height that follows a target moving on every frame. The animate prop starts each new
 // target as a new animation that waits a frame before it moves, so while a reply streamed its
 // card stood still or fell ever further behind its text, and the card's paint containment hid the
-// text being written.
-import { useSpring, type MotionValue } from "motion/react";
-import { useLayoutEffect, useRef } from "react";
+// text being written. One animation runs at a time: a spring value that is handed a new spring
+// (an arriving reply's, then the resting one) could leave the first still running toward an old
+// target, and the two wrote the height in turns.
+import { animate, useMotionValue, type AnimationPlaybackControls, type MotionValue } from "motion/react";
+import { useEffect, useLayoutEffect, useRef } from "react";
 import type { Spring } from "../ui/motion";
 
 /** A spring to follow on, or "instant" to take every target at once (reduced motion). */
 export type HeightFollow = Spring | "instant";
-
-const unused: Spring = { type: "spring", stiffness: 100, damping: 10 };
 
 /**
  * While a follow is given, the height to draw: it starts at the height shown and follows the
@@ -24,8 +24,8 @@ export function useFollowedHeight(
 ): MotionValue<number> | undefined {
   const following = follow !== undefined && target !== undefined;
   const instant = follow === "instant";
-  // Setting the value springs it to the target; jumping puts it there.
-  const height = useSpring(target ?? 0, follow === undefined || instant ? unused : follow);
+  const height = useMotionValue(target ?? 0);
+  const running = useRef<AnimationPlaybackControls | null>(null);
   const started = useRef(false);
   // Where the card stands must be known before this render draws the followed height.
   if (following && !started.current) {
@@ -45,9 +45,13 @@ export function useFollowedHeight(
     return height.on("change", (drawn) => heard.current?.(drawn));
   }, [following, height]);
   useLayoutEffect(() => {
+    running.current?.stop();
+    running.current = null;
     if (!following) return;
     if (instant) height.jump(target);
-    else height.set(target);
-  }, [following, instant, target, height]);
+    // From the height's own speed, so a target that moves again does not restart from rest.
+    else running.current = animate(height, target, { ...follow, velocity: height.getVelocity() });
+  }, [following, instant, follow, target, height]);
+  useEffect(() => () => running.current?.stop(), []);
   return following ? height : undefined;
 }
