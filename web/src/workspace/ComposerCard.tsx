@@ -1,7 +1,9 @@
 // The composer card, rendered into the portal that hops between the root slot and the lane.
 // Its key never changes, so it keeps its text, focus and selection across conversations and
 // hops; the wrapper follows the host (fixed at the root, absolute over a lane) and the motion
-// layer fades and sinks it as the deck opens and drops it while a sent message flies away.
+// layer fades and sinks it as the deck opens and drops it while a sent message flies away. Both
+// are boxes of no size at the host's corner, the card placed from there: a layer over the whole
+// window is composited again on every frame the desktop window draws, whatever changed.
 import { animate, motion, useMotionValue, useTransform, type MotionValue } from "motion/react";
 import { useCallback, useEffect, useRef } from "react";
 import { createPortal } from "react-dom";
@@ -108,12 +110,12 @@ export function ComposerCard(props: ComposerCardProps) {
   };
   return createPortal(
     <div
-      className={`pointer-events-none ${props.hostedInLane ? "absolute" : "fixed"} inset-0`}
+      className={`pointer-events-none ${props.hostedInLane ? "absolute" : "fixed"} top-0 left-0`}
       data-composer-hop={props.hopping ? "" : undefined}
       inert={overlayHold}
       style={{ zIndex: zLayers.nativeComposer }}
     >
-      <motion.div className="absolute inset-0" style={{ opacity, y }}>
+      <motion.div className="absolute top-0 left-0" style={{ opacity, y }}>
         <div className="pointer-events-auto contents">
           <ItemCard
             key="conversation-composer"
