@@ -76,16 +76,21 @@ async function waitUntilStored(window: WorkspaceWindow): Promise<ShownMessage[]>
 }
 
 /** Opens the library from the media browser's card; a click while the browser still enters may not
- *  reach the card, so it is clicked again until the header has stepped aside for the library. */
+ *  reach the card, so it is clicked again until the library shows. A click that lands beside the
+ *  moving card presses the browser's backdrop and closes it: the browser is opened again. */
 async function openFullLibrary(window: WorkspaceWindow): Promise<void> {
   await waitUntil(
     async () => {
-      if ((await window.count(workspaceView.openLibrary)) > 0) await window.click(workspaceView.openLibrary).catch(() => undefined);
-      return window.count(workspaceView.hiddenHeader);
+      if ((await window.count(workspaceView.libraryPlane)) > 0) return { library: true, browserOpen: false };
+      const browserOpen = (await window.count(workspaceView.openLibrary)) > 0;
+      if (browserOpen) await window.click(workspaceView.openLibrary).catch(() => undefined);
+      else if ((await window.count(workspaceView.closedLibraryTrigger)) > 0) await window.pressButton(workspaceView.buttons.library);
+      return { library: (await window.count(workspaceView.libraryPlane)) > 0, browserOpen };
     },
-    (count) => count === 1,
-    "the header to step aside for the library",
+    ({ library }) => library,
+    "the library to open from the media browser",
   );
+  await waitUntil(() => window.count(workspaceView.hiddenHeader), (count) => count === 1, "the header to step aside for the library");
 }
 
 /** Opens the header's tools orbit from the keyboard and presses one of its actions. A press on a

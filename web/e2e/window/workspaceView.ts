@@ -13,6 +13,10 @@ export const workspaceView = {
   searchNavigator: "#conversation-search-navigator",
   /** The media browser's card that leads to the library. */
   openLibrary: '[role="option"][aria-label="Open the full library"]',
+  /** The composer's Library button while the media browser is closed. */
+  closedLibraryTrigger: '[data-conversation-library-trigger][aria-expanded="false"]',
+  /** The library page, while it shows. */
+  libraryPlane: "[data-library-plane]",
   /** The widgets on the board the library page shows. */
   libraryWidgets: '[data-library-plane] [data-item-id^="widget-"]',
   moodSlider: '[data-library-plane] [data-mood-slider]',
