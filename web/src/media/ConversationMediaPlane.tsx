@@ -347,13 +347,16 @@ function ConversationMediaPlaneView(props: ConversationMediaPlaneProps) {
   };
 
   return (
-    <div data-conversation-media-plane="" className="pointer-events-none fixed inset-0" style={{ zIndex: mediaPlaneLayer(search) }}>
+    // A box of no size at the window's corner, the tiles placed from there: a layer over the whole
+    // window is composited again on every frame the desktop window draws. Only the open browser's
+    // backdrop and listbox cover the window.
+    <div data-conversation-media-plane="" className="pointer-events-none fixed top-0 left-0" style={{ zIndex: mediaPlaneLayer(search) }}>
       {browserShown && (
         <button
           type="button"
           tabIndex={-1}
           aria-label={mediaPlaneTexts.closeBrowser}
-          className="pointer-events-auto absolute inset-0 cursor-default bg-transparent"
+          className="pointer-events-auto fixed inset-0 cursor-default bg-transparent"
           onPointerDown={() => browser.backdrop()}
         />
       )}
@@ -371,7 +374,7 @@ function ConversationMediaPlaneView(props: ConversationMediaPlaneProps) {
           aria-activedescendant={optionId(selectedId)}
           aria-hidden={!visible || undefined}
           tabIndex={0}
-          className="group/listbox absolute inset-0 outline-none"
+          className="group/listbox fixed inset-0 outline-none"
           onKeyDown={onListboxKey}
         >
           {browserTiles.map(tile)}
