@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, render } from "@testing-library/react";
+import { Profiler } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PlainParagraph } from "./PlainParagraph";
 
@@ -88,7 +89,9 @@ describe("PlainParagraph", () => {
       laidOut();
       expect(paragraph.textContent).toBe(text);
       expect(shownLines(paragraph)).toEqual(linesOf(text));
-      expect(linesOf(paragraph.lastChild?.textContent ?? "").length).toBeLessThanOrEqual(12);
+      // Lines read after a frame are set apart in the next one: the growing text holds the rule's
+      // twelve lines at most, and what one step added.
+      expect(linesOf(paragraph.lastChild?.textContent ?? "").length).toBeLessThanOrEqual(14);
       firstBlock ??= paragraph.querySelector("span");
       if (firstBlock) expect(paragraph.firstChild).toBe(firstBlock);
     }
@@ -99,6 +102,7 @@ describe("PlainParagraph", () => {
     const text = words.slice(0, 200).join(" ");
     const { container, rerender } = render(<PlainParagraph text={text} growing />);
     laidOut();
+    rerender(<PlainParagraph text={text} growing />);
     const paragraph = container.querySelector("p") as HTMLElement;
     expect(paragraph.querySelectorAll("span").length).toBeGreaterThan(0);
     layout.lineLength = 45;
@@ -107,6 +111,7 @@ describe("PlainParagraph", () => {
     const longer = words.slice(0, 210).join(" ");
     rerender(<PlainParagraph text={longer} growing />);
     laidOut();
+    rerender(<PlainParagraph text={longer} growing />);
     expect(paragraph.textContent).toBe(longer);
     expect(shownLines(paragraph)).toEqual(linesOf(longer));
     expect(paragraph.querySelectorAll("span").length).toBeGreaterThan(0);
@@ -115,6 +120,7 @@ describe("PlainParagraph", () => {
   it("joins the lines it set apart once the text stops growing, so a copy of it gains no line break", () => {
     const { container, rerender } = render(<PlainParagraph text={words.slice(0, 200).join(" ")} growing />);
     laidOut();
+    rerender(<PlainParagraph text={words.slice(0, 200).join(" ")} growing />);
     const paragraph = container.querySelector("p") as HTMLElement;
     expect(paragraph.querySelectorAll("span").length).toBeGreaterThan(0);
     const whole = words.join(" ");
@@ -139,6 +145,7 @@ describe("PlainParagraph", () => {
   it("draws a text that no longer starts with the settled lines whole", () => {
     const { container, rerender } = render(<PlainParagraph text={words.slice(0, 200).join(" ")} growing />);
     laidOut();
+    rerender(<PlainParagraph text={words.slice(0, 200).join(" ")} growing />);
     const paragraph = container.querySelector("p") as HTMLElement;
     expect(paragraph.querySelectorAll("span").length).toBeGreaterThan(0);
     const changed = ["changed", ...words.slice(1, 150)].join(" ");
@@ -146,8 +153,34 @@ describe("PlainParagraph", () => {
     expect(paragraph.textContent).toBe(changed);
     expect(paragraph.querySelectorAll("span")).toHaveLength(0);
     laidOut();
+    rerender(<PlainParagraph text={changed} growing />);
     expect(paragraph.textContent).toBe(changed);
     expect(shownLines(paragraph)).toEqual(linesOf(changed));
     expect(paragraph.querySelectorAll("span").length).toBeGreaterThan(0);
+  });
+
+  it("sets lines apart in the next render of the growing text, never in a render of its own", () => {
+    const commits: string[] = [];
+    const onRender = (_id: string, phase: string) => commits.push(phase);
+    const text = words.slice(0, 200).join(" ");
+    const { container, rerender } = render(
+      <Profiler id="paragraph" onRender={onRender}>
+        <PlainParagraph text={text} growing />
+      </Profiler>,
+    );
+    laidOut();
+    const paragraph = container.querySelector("p") as HTMLElement;
+    expect(commits).toEqual(["mount"]);
+    expect(paragraph.querySelectorAll("span")).toHaveLength(0);
+    const longer = words.slice(0, 205).join(" ");
+    rerender(
+      <Profiler id="paragraph" onRender={onRender}>
+        <PlainParagraph text={longer} growing />
+      </Profiler>,
+    );
+    expect(commits).toEqual(["mount", "update"]);
+    expect(paragraph.querySelectorAll("span").length).toBeGreaterThan(0);
+    expect(paragraph.textContent).toBe(longer);
+    expect(shownLines(paragraph)).toEqual(linesOf(longer));
   });
 });

@@ -2,7 +2,7 @@
 // cut where the browser broke them, so each frame shapes and breaks only the last few lines again
 // while the text and its lines stay those of one paragraph. A change of width joins them again, and
 // so does the end of the stream: a selection copied across a settled line would gain a line break.
-import { memo, useLayoutEffect, useRef, useState } from "react";
+import { memo, useLayoutEffect, useReducer, useRef } from "react";
 import { flushSync } from "react-dom";
 import { lineTops, settledEnd, settledPieces, type SettleRule } from "./settledLines";
 
@@ -44,13 +44,21 @@ function nextSettled(element: HTMLElement, shown: Settled, width: number, growin
 
 export function PlainParagraph({ text, growing }: { text: string; growing: boolean }) {
   const paragraph = useRef<HTMLParagraphElement>(null);
-  const [settled, setSettled] = useState<Settled>(unsettled);
-  const pieces = growing ? settledPieces(text, settled.ends, settled.text) : null;
+  // Lines read after a frame are set apart by the next frame's render of the growing text, not by a
+  // render of their own: the card then renders once a frame. A join cannot wait (below).
+  const pending = useRef<Settled | null>(null);
+  const settled = useRef<Settled>(unsettled);
+  const [, joinNow] = useReducer((count: number) => count + 1, 0);
+  if (pending.current) {
+    settled.current = pending.current;
+    pending.current = null;
+  }
+  const pieces = growing ? settledPieces(text, settled.current.ends, settled.current.text) : null;
   const shown = useRef<Settled>(unsettled);
   const stillGrowing = useRef(growing);
 
   useLayoutEffect(() => {
-    shown.current = pieces ? settled : unsettled;
+    shown.current = pieces ? settled.current : unsettled;
     stillGrowing.current = growing;
   });
 
@@ -62,12 +70,13 @@ export function PlainParagraph({ text, growing }: { text: string; growing: boole
     if (!element || !stillGrowing.current || typeof ResizeObserver === "undefined") return;
     const observer = new ResizeObserver((entries) => {
       const width = entries[entries.length - 1].contentRect.width;
-      const next = nextSettled(element, shown.current, width, stillGrowing.current);
+      // While lines wait to be set apart, the paragraph still shows the lines before them.
+      const waiting = pending.current;
+      const next = waiting ? (waiting.ends.length > 0 && width !== waiting.width ? unsettled : null) : nextSettled(element, shown.current, width, stillGrowing.current);
       if (next === null) return;
-      shown.current = next;
+      pending.current = next;
       // Lines cut at the old width must be joined before this frame is painted.
-      if (next.ends.length === 0) flushSync(() => setSettled(next));
-      else setSettled(next);
+      if (next.ends.length === 0) flushSync(joinNow);
     });
     observer.observe(element);
     return () => observer.disconnect();
