@@ -30,8 +30,9 @@ export function ConversationScroller(props: {
       data-conversation-scene-owner={props.ownership.owner}
       data-conversation-scene-phase={props.ownership.phase}
       className="conversation-scroll absolute inset-0"
+      // No background of its own: the frame's canvas shows through. A scroller's background is drawn
+      // with what it scrolls, which the desktop window drew again on every frame a reply grew.
       style={{
-        background: "var(--color-surface-canvas)",
         overflowX: "hidden",
         overflowY: props.scrollLocked ? "hidden" : "auto",
         WebkitOverflowScrolling: "touch",
