@@ -248,6 +248,9 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       expect(await window.scrollTop(workspaceView.dropTarget)).toBeGreaterThan(8);
       await window.pressEnterOn(workspaceView.toolboxTrigger);
       await waitUntil(() => window.scrollTop(workspaceView.dropTarget), (top) => top <= 8, "the conversation's start");
+      // The header reads the scroll from the scroller's events, a frame or more after the scroller
+      // moved; pressed before it has seen the start, the trigger would wake the header once more.
+      await waitUntil(() => window.style(workspaceView.title, "opacity"), (opacity) => opacity === "1", "the header at rest at the start");
       expect(await window.count(workspaceView.toolboxAction("Copy chat"))).toBe(0);
       await window.pressEnterOn(workspaceView.toolboxTrigger);
       await window.waitFor(workspaceView.toolboxAction("Copy chat"));

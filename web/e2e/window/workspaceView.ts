@@ -64,6 +64,8 @@ export const workspaceView = {
   tombstones: '[role="status"][aria-label$=" moved to recovery"]',
   /** The tools orbit's trigger in the header, and one of its actions. */
   toolboxTrigger: "[data-conversation-toolbox-trigger]",
+  /** The conversation's title in the header, which pales as the conversation scrolls away from its start. */
+  title: "[data-conversation-title]",
   toolboxAction: (label: string) => `[data-toolbox-action][aria-label=${JSON.stringify(label)}]`,
   /** The workspace with a conversation made in this run open. */
   newConversationOpen: '[data-workspace-controller][data-active-workspace^="chat-"]',
