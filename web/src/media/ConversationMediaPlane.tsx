@@ -2,10 +2,9 @@
 // draft attachments over the composer, imports on the stage, removed ones in the graveyard, found
 // media and the media browser. The plane owns the import stages; the workspace reaches them
 // through the handle.
-import { ArrowRight, RotateCcw, X } from "lucide-react";
-import { motion, type TargetAndTransition, type Transition } from "motion/react";
+import { ArrowRight, RotateCcw } from "lucide-react";
+import { motion } from "motion/react";
 import { memo, useEffect, useImperativeHandle, useLayoutEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent, type Ref } from "react";
-import { ConversationMediaTile } from "../cards/ConversationMediaTile";
 import { createImportStages, type ImportStagePorts } from "../composer/importStage";
 import { focusMarkedElement } from "../composer/intakeReading";
 import { isImportPending, unexpiredEntries, type ImportResult, type ImportSource, type IntakeFile } from "../composer/intakeRules";
@@ -19,7 +18,8 @@ import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
 import { createMediaBrowser, type ConversationMediaMenuState, type MediaBrowserView } from "./mediaBrowser";
 import { effectiveSelection, mediaBrowserLayout, openLibraryId, optionId, type BrowserLayout } from "./mediaBrowserLayout";
 import { mediaPlaneLayer, placeMediaObjects, type MediaPlacement, type SearchMedia } from "./mediaPlacement";
-import { attachedLabel, mediaOptionLabel, mediaPlaneTexts, removeAttachmentLabel } from "./mediaPlaneTexts";
+import { mediaPlaneTexts } from "./mediaPlaneTexts";
+import { MediaPlaneTile, poseOf, selectionRing, type Pose } from "./MediaPlaneTile";
 import { createRecoveryNotices, recoveryChip, type DeliveredRecovery } from "./recoveryChip";
 import { useViewportSize } from "./useViewportSize";
 
@@ -62,19 +62,6 @@ interface KnownDraft {
   /** Changed while the conversation was not in view: handed on when it is again. */
   unsent: boolean;
 }
-
-type Pose = { x: number; y: number; rotate: number; scale: number; opacity: number };
-
-const poseOf = (placement: Pick<MediaPlacement, "x" | "y" | "rotate" | "scale" | "opacity">): Pose => ({
-  x: placement.x,
-  y: placement.y,
-  rotate: placement.rotate,
-  scale: placement.scale,
-  opacity: placement.opacity,
-});
-
-// The selection's own thin ring, and the focus ring over it while the listbox holds the focus.
-const selectionRing = "shadow-[0_0_0_1px_rgb(143_212_205/0.45)] group-focus-visible/listbox:shadow-focus-ring";
 
 function ConversationMediaPlaneView(props: ConversationMediaPlaneProps) {
   const { workspaceId, catalog, draft, delivered, menuState, composer, visible, disabled, search } = props;
@@ -232,108 +219,27 @@ function ConversationMediaPlaneView(props: ConversationMediaPlaneProps) {
   const chip = recoveryChip(graveyard, notices.current());
   const committing = menuState.phase === "committing";
 
-  function tile(placement: MediaPlacement) {
-    const { media, role } = placement;
-    const id = media.id;
-    const lower = () => setRaisedId((current) => (current === id ? null : current));
-    const lifts = (role === "browser" || role === "search" || role === "draft") && !reducedMotion;
-    const spring: Transition = placement.instant ? { duration: 0 } : { ...canvasSprings.object, delay: placement.delay, opacity: { duration: 0.2, delay: placement.delay } };
-    const initial = poses.current.get(id);
-    const clip = placement.slot ? `inset(0 ${placement.slot.clipRight}px 0 ${placement.slot.clipLeft}px round var(--radius-media))` : undefined;
-    const reachable = role !== "dormant" && (placement.slot?.reachable ?? true);
-    const status = placement.inDraft ? "in-draft" : placement.delivered ? "in-chat" : undefined;
-    const failed = placement.import?.phase === "failed" ? placement.import : undefined;
-    const draftMarks =
-      role === "draft"
-        ? { role: "listitem", "aria-label": attachedLabel(media.name), "data-conversation-draft-media": "", "data-draft-attachment-id": id, tabIndex: -1 }
-        : {};
-    const hover: TargetAndTransition | undefined = lifts ? { y: -3 } : undefined;
-    const press: TargetAndTransition | undefined = lifts ? { scaleX: pillowPressPose.scaleX, scaleY: pillowPressPose.scaleY, transition: motionSprings.bouncy } : undefined;
-    const optionDisabled = placement.inDraft || (role === "browser" && committing);
+  const tile = (placement: MediaPlacement) => {
+    const id = placement.media.id;
     return (
-      <motion.div
+      <MediaPlaneTile
         key={id}
-        data-media-occurrence-id={id}
-        data-abundance-phase={placement.phase}
-        data-conversation-search-media={role === "search" ? id : undefined}
-        aria-hidden={role === "dormant" || undefined}
-        {...draftMarks}
-        className="group absolute left-0 top-0 outline-none focus-visible:shadow-focus-ring"
-        style={{
-          width: placement.width,
-          height: placement.height,
-          // Raised even under reduced motion: a covered corner would hide the remove button.
-          zIndex: raisedId === id && role !== "dormant" ? 60 : placement.z,
-          pointerEvents: reachable ? "auto" : "none",
-          clipPath: clip,
-        }}
-        initial={initial ?? poseOf(placement)}
-        animate={poseOf(placement)}
-        transition={spring}
-        onHoverStart={() => setRaisedId(id)}
-        onHoverEnd={lower}
-        onFocus={() => setRaisedId(id)}
-        onBlur={lower}
-      >
-        <motion.div className="relative h-full w-full" whileHover={hover} whileTap={press} transition={canvasSprings.control}>
-          {/* An option names its medium itself; the figure inside would break the listbox's structure. */}
-          <div className={failed ? undefined : "h-full w-full"} aria-hidden={role === "browser" || role === "search" || undefined}>
-            <ConversationMediaTile
-              media={media}
-              variant={role === "draft" ? "draft" : "library"}
-              status={status}
-              shared={placement.inDraft && !placement.delivered}
-              effectsActive={role !== "dormant"}
-            />
-          </div>
-          {(role === "browser" || role === "search") && (
-            <button
-              type="button"
-              role={role === "browser" ? "option" : undefined}
-              id={optionId(id)}
-              tabIndex={-1}
-              aria-selected={role === "browser" ? placement.selected : undefined}
-              disabled={optionDisabled}
-              aria-disabled={optionDisabled || undefined}
-              aria-label={mediaOptionLabel(media, placement.inDraft, placement.delivered)}
-              className={`absolute inset-0 rounded-media bg-transparent ${placement.selected ? selectionRing : ""} ${optionDisabled ? "cursor-default" : "cursor-pointer"}`}
-              onPointerEnter={role === "browser" ? () => browser.select(id) : undefined}
-              onClick={() => (role === "browser" ? browser.activate(id) : latest.current.onSearchMediaChoose(media))}
-            />
-          )}
-          {role === "draft" && (
-            <button
-              type="button"
-              aria-label={removeAttachmentLabel(media.name)}
-              className="absolute right-1.5 top-1.5 flex h-7 w-7 items-center justify-center rounded-pill bg-surface-paper text-ink-primary opacity-0 shadow-raised transition-opacity focus-visible:opacity-100 focus-visible:shadow-focus-ring group-hover:opacity-100"
-              onPointerDown={(event) => event.stopPropagation()}
-              onClick={() => stages.removeAttachment(workspaceId, id)}
-            >
-              <X size={14} aria-hidden />
-            </button>
-          )}
-          {failed && (
-            <div
-              role="alert"
-              tabIndex={-1}
-              data-import-failure-id={id}
-              className="relative mt-2 rounded-medium bg-surface-paper p-3 shadow-floating outline-none focus-visible:shadow-focus-ring"
-            >
-              <p className="line-clamp-2 text-small text-ink-primary">{failed.message}</p>
-              <div className="mt-2 flex gap-2">
-                <button type="button" className="rounded-pill bg-ink-primary px-3 py-1 text-caption font-semibold text-ink-inverse focus-visible:shadow-focus-ring" onClick={() => void stages.retryImport(workspaceId, id)}>
-                  {mediaPlaneTexts.retry}
-                </button>
-                <button type="button" className="rounded-pill border border-ink-page-line px-3 py-1 text-caption font-semibold text-ink-primary focus-visible:shadow-focus-ring" onClick={() => stages.removeImport(workspaceId, id)}>
-                  {mediaPlaneTexts.remove}
-                </button>
-              </div>
-            </div>
-          )}
-        </motion.div>
-      </motion.div>
+        placement={placement}
+        initial={poses.current.get(id)}
+        raised={raisedId === id}
+        reducedMotion={reducedMotion}
+        committing={committing}
+        onRaise={setRaisedId}
+        onLower={(lowered) => setRaisedId((current) => (current === lowered ? null : current))}
+        onBrowserSelect={browser.select}
+        onBrowserActivate={browser.activate}
+        onSearchChoose={(media) => latest.current.onSearchMediaChoose(media)}
+        onRemoveAttachment={(attachment) => stages.removeAttachment(workspaceId, attachment)}
+        onRetryImport={(entry) => void stages.retryImport(workspaceId, entry)}
+        onRemoveImport={(entry) => stages.removeImport(workspaceId, entry)}
+      />
     );
-  }
+  };
 
   const browserTiles = placements.filter((placement) => placement.role === "browser");
   const draftTiles = placements.filter((placement) => placement.role === "draft");

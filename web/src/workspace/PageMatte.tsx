@@ -86,7 +86,7 @@ function PageMatteView({ viewport, sidebar, tucked, sidebarOffscreen, conversati
   // The viewport and the list's bounds are not motion values: a change of either is drawn at once.
   useEffect(() => setCover(redraw.current()), [viewport, sidebar]);
   return (
-    <div aria-hidden="true" data-page-matte="">
+    <div aria-hidden="true">
       {cover.rects.map((rect, index) => (
         <motion.div key={`rect-${index}`} className="pointer-events-none fixed" style={{ ...piece(rect), opacity, background: board }} />
       ))}
