@@ -135,6 +135,29 @@ describe("debounced snapshot save", () => {
     await vi.advanceTimersByTimeAsync(10_000);
     expect(store.saves).toHaveLength(2);
   });
+  it("leaves a streaming reply's lifecycle to its run, also one that starts streaming while the save runs", async () => {
+    const streaming = { status: "streaming", startedAt: "2026-12-17T10:00:00.000Z" } as const;
+    const { session, store } = sessionWith(
+      [
+        boardItem("reply-streaming", { workspaceId: "ws-prattlewick", lifecycle: "queued", generation: streaming }),
+        boardItem("reply-starting", { workspaceId: "ws-prattlewick", lifecycle: "queued" }),
+        boardItem("turn-queued", { workspaceId: "ws-prattlewick", lifecycle: "queued" }),
+      ],
+      { cached: allFour },
+    );
+    store.answerSaves({ ok: true, version: 4 }, () =>
+      session.setItems((items) => items.map((item) => (item.id === "reply-starting" ? { ...item, generation: streaming } : item))),
+    );
+    session.setItems((items) => [...items]);
+    await vi.advanceTimersByTimeAsync(snapshotSaveDelayMs);
+    expect(session.getState().items.map((item) => [item.id, item.lifecycle])).toEqual([
+      ["reply-streaming", "queued"],
+      ["reply-starting", "sending"],
+      ["turn-queued", "stored"],
+    ]);
+    expect(store.port.updateTurnLifecycle).toHaveBeenCalledTimes(1);
+    expect(store.port.updateTurnLifecycle).toHaveBeenCalledWith("turn-queued", "stored");
+  });
 });
 
 describe("a store that hears its own saves", () => {

@@ -73,6 +73,9 @@ export interface WorkspaceSession {
 }
 
 const sweptLifecycles = new Set<TurnLifecycle | undefined>(["queued", "sending"]);
+// A streaming reply's text is not in the snapshot until its run writes it and marks the reply
+// stored itself: the save must not call it stored before, nor render the workspace to say so.
+const ownsLifecycle = (item: BoardItem) => item.generation?.status === "streaming";
 
 export function createWorkspaceSession(options: WorkspaceSessionOptions): WorkspaceSession {
   const { port, timers } = options;
@@ -132,12 +135,13 @@ export function createWorkspaceSession(options: WorkspaceSessionOptions): Worksp
     timer = null;
     pending = false;
     const snapshot = latestSnapshot();
-    const collected = new Set(snapshot.items.filter((item) => sweptLifecycles.has(item.lifecycle)).map((item) => item.id));
+    const collected = new Set(snapshot.items.filter((item) => sweptLifecycles.has(item.lifecycle) && !ownsLifecycle(item)).map((item) => item.id));
     setLifecycles(collected, "sending");
     const result = await save(snapshot);
     const lifecycle: TurnLifecycle = result.ok ? "stored" : "failed";
     const skipped = cancelled();
-    const settled = new Set([...collected].filter((id) => !skipped.has(id)));
+    const streaming = new Set(state.items.filter(ownsLifecycle).map((item) => item.id));
+    const settled = new Set([...collected].filter((id) => !skipped.has(id) && !streaming.has(id)));
     setLifecycles(settled, lifecycle);
     for (const id of settled) port.updateTurnLifecycle(id, lifecycle).catch(() => undefined);
   };
