@@ -116,12 +116,29 @@ void report_memory(WebKitWebView* view, const char* label) {
                 total.rss_kib / 1024, total.pss_kib / 1024);
 }
 
-// The moment of the page's latest paint, in microseconds of the wall clock, once `ready` holds:
-// two animation frames after it.
+// Once `ready` holds and two animation frames later, the moments (microseconds of the wall clock)
+// the page was ready, its navigation started, its scripts had run (DOMContentLoaded, which module
+// scripts precede) and it first painted content, as a JSON list in that order.
 std::string painted_once(const std::string& ready) {
     return "while (!(" + ready + R"()) await new Promise(r => requestAnimationFrame(r));
     await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
-    return Math.round((performance.timeOrigin + performance.now()) * 1000))";
+    const at = (ms) => Math.round((performance.timeOrigin + ms) * 1000);
+    const navigation = performance.getEntriesByType("navigation")[0];
+    const painted = performance.getEntriesByType("paint").find(e => e.name === "first-contentful-paint");
+    const now = performance.now();
+    return [at(now), at(0), at(navigation ? navigation.domContentLoadedEventEnd : now), at(painted ? painted.startTime : now)])";
+}
+
+// The moments painted_once returned, on one line: the start-up bench splits the time by them.
+int print_moments(const std::string& result) {
+    const auto moments = nlohmann::json::parse(result, nullptr, false);
+    if (!moments.is_array() || moments.size() != 4) {
+        std::cerr << result << "\n";
+        return 1;
+    }
+    for (const auto& moment : moments) std::printf("%lld ", moment.get<long long>());
+    std::printf("\n");
+    return 0;
 }
 
 // The program's own window until its composer takes typing.
@@ -129,10 +146,8 @@ int composer() {
     if (!platform::init_toolkit()) return 1;
     SilentHost host;
     testing_support::PageDriver page(host);
-    const std::string ready = page.run(painted_once(
-        "document.querySelector('[data-conversation-composer-input]:not([disabled])')"));
-    std::printf("%s\n", ready.c_str());
-    return 0;
+    return print_moments(page.run(painted_once(
+        "document.querySelector('[data-conversation-composer-input]:not([disabled])')")));
 }
 
 // A bare WebKitGTK window of the program's window size with the page given loaded; null when it
@@ -169,7 +184,7 @@ int bare(bool with_memory) {
     if (!bare.view) return 1;
     const std::string painted =
         testing_support::run_in_view(bare.view, painted_once("document.readyState === 'complete'"));
-    std::printf("%s\n", painted.c_str());
+    if (print_moments(painted) != 0) return 1;
     if (with_memory) report_memory(bare.view, "bare window");
     return 0;
 }
