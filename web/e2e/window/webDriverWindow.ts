@@ -39,10 +39,15 @@ const keyNamed: Record<string, string> = {
 const dropScript = `return (${dropPicture.toString()})(arguments[0]);`;
 
 // The accessible name of a button the workspace draws is its label, else its text.
-const buttonNamed = (name: string) => {
+const namedButton = (name: string) => {
   const quoted = JSON.stringify(name);
-  return By.xpath(`.//button[@aria-label=${quoted} or (not(@aria-label) and normalize-space(.)=${quoted})]`);
+  return `(@aria-label=${quoted} or (not(@aria-label) and normalize-space(.)=${quoted}))`;
 };
+const buttonNamed = (name: string) => By.xpath(`.//button[${namedButton(name)}]`);
+// A press waits, as the chromium window's does, for a button that can take it: enabled and outside
+// an inert part (the composer's buttons are disabled for a moment while the tools close).
+const pressableButtonNamed = (name: string) =>
+  By.xpath(`.//button[${namedButton(name)} and not(@disabled) and not(ancestor-or-self::*[@inert])]`);
 
 /** `downloadFolder` is where the window's engine saves what the page downloads. */
 export function webDriverWindow(driver: WebDriver, downloadFolder: string): WorkspaceWindow {
@@ -157,7 +162,7 @@ export function webDriverWindow(driver: WebDriver, downloadFolder: string): Work
     },
     pressButton: async (name, within) => {
       const scope = within ? await driver.wait(until.elementLocated(By.css(within)), waitLimitMs, `nothing matches ${within}`) : driver;
-      const button = await driver.wait(async () => (await scope.findElements(buttonNamed(name)))[0], waitLimitMs, `no button named ${name}`);
+      const button = await driver.wait(async () => (await scope.findElements(pressableButtonNamed(name)))[0], waitLimitMs, `no button named ${name} to press`);
       await button.sendKeys(Key.ENTER);
     },
     dropPicture: async (selector, name, pngBase64) => {
