@@ -45,7 +45,7 @@ const namedButton = (name: string) => {
 };
 const buttonNamed = (name: string) => By.xpath(`.//button[${namedButton(name)}]`);
 // A press waits, as the chromium window's does, for a button that can take it: enabled and outside
-// an inert part (the composer's buttons are disabled for a moment while the tools close).
+// an inert part (the composer's buttons can be unfocusable for a moment, as after a tools action).
 const pressableButtonNamed = (name: string) =>
   By.xpath(`.//button[${namedButton(name)} and not(@disabled) and not(ancestor-or-self::*[@inert])]`);
 
