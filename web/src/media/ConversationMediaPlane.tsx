@@ -2,7 +2,7 @@
 // draft attachments over the composer, imports on the stage, removed ones in the graveyard, found
 // media and the media browser. The plane owns the import stages; the workspace reaches them
 // through the handle.
-import { ArrowRight, RotateCcw } from "lucide-react";
+import { RotateCcw } from "lucide-react";
 import { motion } from "motion/react";
 import { memo, useEffect, useImperativeHandle, useLayoutEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent, type Ref } from "react";
 import { createImportStages, type ImportStagePorts } from "../composer/importStage";
@@ -12,14 +12,14 @@ import type { MediaReference } from "../records/mediaReference";
 import { systemClock, systemFrames, systemTimers } from "../turns/ports";
 import type { Rect } from "../ui/geometry";
 import { mediaPlaneFrame } from "../ui/mediaPlaneFrame";
-import { canvasSprings, motionEasings, motionSprings } from "../ui/motion";
-import { pillowPressPose } from "../ui/motionFeel";
+import { motionEasings } from "../ui/motion";
 import { usePrefersReducedMotion } from "../ui/usePrefersReducedMotion";
 import { createMediaBrowser, type ConversationMediaMenuState, type MediaBrowserView } from "./mediaBrowser";
 import { effectiveSelection, mediaBrowserLayout, openLibraryId, optionId, type BrowserLayout } from "./mediaBrowserLayout";
 import { mediaPlaneLayer, placeMediaObjects, type MediaPlacement, type SearchMedia } from "./mediaPlacement";
 import { mediaPlaneTexts } from "./mediaPlaneTexts";
-import { MediaPlaneTile, poseOf, selectionRing, type Pose } from "./MediaPlaneTile";
+import { MediaPlaneTile, poseOf, type Pose } from "./MediaPlaneTile";
+import { OpenLibraryCard } from "./OpenLibraryCard";
 import { createRecoveryNotices, recoveryChip, type DeliveredRecovery } from "./recoveryChip";
 import { useViewportSize } from "./useViewportSize";
 
@@ -284,36 +284,18 @@ function ConversationMediaPlaneView(props: ConversationMediaPlaneProps) {
           onKeyDown={onListboxKey}
         >
           {browserTiles.map(tile)}
-          <motion.div
-            className="absolute left-0 top-0"
-            style={{ width: card.width, height: card.height, zIndex: 1 + placements.length, pointerEvents: card.reachable ? "auto" : "none", clipPath: `inset(0 ${card.clipRight}px 0 ${card.clipLeft}px round var(--radius-media))` }}
-            initial={reservoirPose}
-            animate={{ x: card.x, y: card.y, rotate: 0, scale: cardSelected ? 1.015 : 1, opacity: visible ? 1 : 0 }}
-            transition={reducedMotion ? { duration: 0 } : { ...canvasSprings.object, delay: menuState.phase === "opening" ? 0.035 + 0.02 * layout.slots.length : 0 }}
-            whileHover={reducedMotion ? undefined : { y: card.y - 3 }}
-            whileTap={reducedMotion ? undefined : { scaleX: pillowPressPose.scaleX, scaleY: pillowPressPose.scaleY, transition: motionSprings.bouncy }}
-          >
-            <div aria-hidden className="flex h-full w-full flex-col justify-between rounded-card bg-surface-paper p-4 shadow-resting">
-              <span className="text-micro font-semibold uppercase tracking-[0.12em] text-ink-muted">{mediaPlaneTexts.openLibraryMore}</span>
-              <span className="flex items-center gap-1.5 text-small font-semibold text-ink-primary">
-                {mediaPlaneTexts.openLibrary}
-                <ArrowRight size={14} aria-hidden />
-              </span>
-            </div>
-            <button
-              type="button"
-              role="option"
-              id={optionId(openLibraryId)}
-              tabIndex={-1}
-              aria-selected={cardSelected}
-              aria-label={mediaPlaneTexts.openLibraryName}
-              disabled={committing}
-              aria-disabled={committing || undefined}
-              className={`absolute inset-0 cursor-pointer rounded-card bg-transparent ${cardSelected ? selectionRing : ""}`}
-              onPointerEnter={() => browser.select(openLibraryId)}
-              onClick={() => browser.activate(openLibraryId)}
-            />
-          </motion.div>
+          <OpenLibraryCard
+            card={card}
+            zIndex={1 + placements.length}
+            from={reservoirPose}
+            visible={visible}
+            selected={cardSelected}
+            committing={committing}
+            reducedMotion={reducedMotion}
+            delay={menuState.phase === "opening" ? 0.035 + 0.02 * layout.slots.length : 0}
+            onSelect={browser.select}
+            onActivate={browser.activate}
+          />
         </div>
       )}
       {browserShown && menuState.phase === "failed" && menuState.message && (
