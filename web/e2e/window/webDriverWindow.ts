@@ -1,5 +1,6 @@
 // The workspace window in the desktop shell, through WebKitWebDriver and the W3C WebDriver protocol.
-import { existsSync, readdirSync } from "node:fs";
+import { existsSync, readdirSync, statSync } from "node:fs";
+import path from "node:path";
 import { By, error, Key, until, type WebDriver } from "selenium-webdriver";
 import { readEverythingStored, readStoredRecord } from "../support/storedBoard";
 import { dropPicture } from "./dropPicture";
@@ -48,6 +49,8 @@ const buttonNamed = (name: string) => By.xpath(`.//button[${namedButton(name)}]`
 // an inert part (the composer's buttons can be unfocusable for a moment, as after a tools action).
 const pressableButtonNamed = (name: string) =>
   By.xpath(`.//button[${namedButton(name)} and not(@disabled) and not(ancestor-or-self::*[@inert])]`);
+
+const partialSuffix = ".wkdownload";
 
 /** `downloadFolder` is where the window's engine saves what the page downloads. */
 export function webDriverWindow(driver: WebDriver, downloadFolder: string): WorkspaceWindow {
@@ -176,7 +179,15 @@ export function webDriverWindow(driver: WebDriver, downloadFolder: string): Work
       await driver.navigate().refresh();
       await driver.wait(until.elementLocated(By.css(workspaceView.ready())), waitLimitMs, "the workspace after reloading");
     },
-    // The engine writes a download under a temporary name and renames it once it is whole.
-    downloads: async () => (existsSync(downloadFolder) ? readdirSync(downloadFolder).filter((name) => !name.endsWith(".wkdownload")).sort() : []),
+    // The engine reserves a download's name with an empty file, writes beside it under a temporary
+    // name and moves that over the reserved one once it is whole: a name counts only then. No
+    // export is empty, so an empty file is still a reservation, even before the temporary one appears.
+    downloads: async () => {
+      const names = existsSync(downloadFolder) ? readdirSync(downloadFolder) : [];
+      const writing = new Set(names.filter((name) => name.endsWith(partialSuffix)).map((name) => name.slice(0, -partialSuffix.length)));
+      return names
+        .filter((name) => !name.endsWith(partialSuffix) && !writing.has(name) && statSync(path.join(downloadFolder, name)).size > 0)
+        .sort();
+    },
   };
 }
