@@ -120,7 +120,7 @@ function ItemCardFrame(props: ItemCardProps) {
   const followedHeight = useFollowedHeight(seated || dragging ? undefined : animate.height, props.heightFollow, () => {
     const shown = Number.parseFloat(frame.current?.style.height ?? "");
     return Number.isFinite(shown) ? shown : undefined;
-  }, props.onHeightDrawn);
+  }, props.onHeightDrawn, props.heightTarget);
   const at = dragging && dragOrigin.current ? dragOrigin.current : { x: animate.x, y: animate.y };
   const laneRadius = animate.borderRadius ?? (props.isComposer ? 48 : 32);
   const pose = seated ? { borderRadius: laneRadius } : {

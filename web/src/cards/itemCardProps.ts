@@ -13,7 +13,7 @@ import type { InquiryCardDecision } from "./aura/inquiryRules";
 import type { ComposerRailSlot } from "./turn/ConversationComposerCard";
 import type { SavedMessageEntry } from "./turn/turnDerivations";
 import type { ReelDrive } from "./reelSeatPose";
-import type { HeightFollow } from "./useFollowedHeight";
+import type { HeightFollow, HeightTarget } from "./useFollowedHeight";
 
 export type CardPose = {
   x?: number;
@@ -39,6 +39,8 @@ export interface ItemCardProps {
   transition?: Record<string, unknown>;
   /** While given, the height follows the pose's this way instead of through the transition, as a streaming reply's must. */
   heightFollow?: HeightFollow;
+  /** While the height follows, a target that moves between renders, standing for the pose's. */
+  heightTarget?: HeightTarget;
   /** While the height follows, hears the height drawn each time it moves. */
   onHeightDrawn?: (height: number) => void;
   sendFlight?: boolean;
@@ -148,6 +150,7 @@ const itemFields = [
 ] as const satisfies readonly (keyof BoardItem)[];
 const flagProps = [
   "heightFollow",
+  "heightTarget",
   "suppressAttachmentVisual",
   "isSelected",
   "searchMatchState",

@@ -2,7 +2,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { Spring } from "../ui/motion";
-import { useFollowedHeight, type HeightFollow } from "./useFollowedHeight";
+import { useFollowedHeight, type HeightFollow, type HeightTarget } from "./useFollowedHeight";
 
 // The animation loop keeps the frame function it finds when it loads, so the clock is faked first.
 vi.hoisted(() => vi.useFakeTimers());
@@ -65,6 +65,29 @@ describe("useFollowedHeight", () => {
     const told = drawn.length;
     act(() => vi.advanceTimersByTime(3_000));
     expect(drawn).toHaveLength(told);
+  });
+
+  it.each([
+    { follow: spring as HeightFollow, after: 3_000 },
+    { follow: "instant" as HeightFollow, after: 0 },
+  ])("follows a target that moves between renders ($follow), and lets it go with the follow", ({ follow, after }) => {
+    const listeners = new Set<() => void>();
+    let value = 100;
+    const moving: HeightTarget = { get: () => value, subscribe: (listener) => (listeners.add(listener), () => listeners.delete(listener)) };
+    const move = (to: number) => {
+      value = to;
+      for (const listener of listeners) listener();
+      act(() => vi.advanceTimersByTime(after));
+    };
+    const { result, rerender } = renderHook(({ follows }) => useFollowedHeight(100, follows ? follow : undefined, () => 100, undefined, moving), {
+      initialProps: { follows: true },
+    });
+    move(640);
+    expect(result.current?.get()).toBeCloseTo(640, 0);
+    move(900);
+    expect(result.current?.get()).toBeCloseTo(900, 0);
+    rerender({ follows: false });
+    expect(listeners.size).toBe(0);
   });
 
   it("hands the height back once the follow is withdrawn", () => {

@@ -12,6 +12,15 @@ import type { Spring } from "../ui/motion";
 export type HeightFollow = Spring | "instant";
 
 /**
+ * A target that moves without the card rendering: a streaming reply's height, written once a
+ * frame. While one is given, it stands for the target the card renders with.
+ */
+export interface HeightTarget {
+  get(): number;
+  subscribe(listener: () => void): () => void;
+}
+
+/**
  * While a follow is given, the height to draw: it starts at the height shown and follows the
  * target, on the spring keeping its speed when the target moves again. Undefined otherwise.
  * While it follows, `onDrawn` hears the height drawn each time it moves.
@@ -21,6 +30,7 @@ export function useFollowedHeight(
   follow: HeightFollow | undefined,
   shownHeight: () => number | undefined,
   onDrawn?: (height: number) => void,
+  moving?: HeightTarget,
 ): MotionValue<number> | undefined {
   const following = follow !== undefined && target !== undefined;
   const instant = follow === "instant";
@@ -48,10 +58,22 @@ export function useFollowedHeight(
     running.current?.stop();
     running.current = null;
     if (!following) return;
-    if (instant) height.jump(target);
-    // From the height's own speed, so a target that moves again does not restart from rest.
-    else running.current = animate(height, target, { ...follow, velocity: height.getVelocity() });
-  }, [following, instant, follow, target, height]);
+    const take = (to: number) => {
+      running.current?.stop();
+      if (instant) height.jump(to);
+      // From the height's own speed, so a target that moves again does not restart from rest.
+      else running.current = animate(height, to, { ...follow, velocity: height.getVelocity() });
+    };
+    let taken = moving ? moving.get() : target;
+    take(taken);
+    if (!moving) return;
+    return moving.subscribe(() => {
+      const next = moving.get();
+      if (next === taken) return;
+      taken = next;
+      take(next);
+    });
+  }, [following, instant, follow, target, height, moving]);
   useEffect(() => () => running.current?.stop(), []);
   return following ? height : undefined;
 }

@@ -90,3 +90,17 @@ export function useKeyedStore<T>(store: KeyedStore<T>, key: string | null): T | 
   const read = () => (key === null ? undefined : store.get(key));
   return useSyncExternalStore(subscribe, read, read);
 }
+
+/**
+ * What `select` makes of one key's value: the view renders again only when that changes, so a
+ * value written every frame can drive a view that cares about a rare turn of it.
+ */
+export function useKeyedStoreSelection<T, S extends string | number | boolean | undefined>(
+  store: KeyedStore<T>,
+  key: string | null,
+  select: (value: T | undefined) => S,
+): S | undefined {
+  const subscribe = useCallback((listener: () => void) => (key === null ? noUnsubscribe : store.subscribe(key, listener)), [store, key]);
+  const read = () => (key === null ? undefined : select(store.get(key)));
+  return useSyncExternalStore(subscribe, read, read);
+}

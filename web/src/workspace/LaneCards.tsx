@@ -1,10 +1,11 @@
 // The cards of one conversation lane: one item card per laid-out item, each told how it enters,
 // where it goes and how it leaves. Cards are memoised; the callbacks handed down are stable. A
-// streaming reply's card draws the text streamed so far by itself, without a render of the lane.
+// streaming reply's card draws the text streamed so far by itself, without a render of the lane;
+// once its height follows, not even the card renders: its text does, and its height follows.
 import { AnimatePresence } from "motion/react";
 import { memo, useCallback, useLayoutEffect, useMemo, useRef, type MouseEvent } from "react";
 import { ItemCard } from "../cards/ItemCard";
-import { isStreamingItem, useStreamedReply } from "../cards/turn/streamedReply";
+import { isStreamingItem } from "../cards/turn/streamedReply";
 import type { ItemCardProps, SearchMatchState } from "../cards/itemCardProps";
 import type { LayoutEntry } from "../layout/layoutWorkspace";
 import type { BoardItem } from "../records/boardItem";
@@ -14,12 +15,12 @@ import { isEmptyReplyShell } from "../turns/sendFaults";
 import type { MediaPromotion, SendPromotion } from "../turns/sendFlight";
 import type { EntryOrigin } from "../turns/turnEnvironment";
 import { boundTurnCallbacks, type TurnCardActions } from "./cardBindings";
-import { cardMotion, isArrivingReply, isOwnMessage, mentionPoseAbove } from "./cardMotion";
+import { cardMotion, heightFollowOf, isArrivingReply, isOwnMessage, mentionPoseAbove } from "./cardMotion";
 import { cardOverlayOf, type LaneOverlay } from "./cardOverlay";
 import type { ComposerFrame } from "./composerFrame";
 import type { StageFrame } from "./readingPanel";
 import type { SeenItemIds } from "./shownItems";
-import { streamedEntry, streamedOverhang } from "./streamedEntry";
+import { streamedOverhang, useStreamedEntry } from "./streamedEntry";
 import type { StreamedTail } from "./streamedTail";
 
 export interface LaneFlight {
@@ -74,9 +75,17 @@ function poseOf(entry: LayoutEntry) {
 /** One card: while its reply streams, it follows the streamed text and tells the lane how far it reaches. */
 function LaneCardView(props: LaneCardProps) {
   const { laid, flight, reducedMotion, composer, mention } = props;
-  const streamed = useStreamedReply(isStreamingItem(laid) ? laid.id : null);
   const [view] = useConversationView();
-  const entry = useMemo(() => streamedEntry(laid, streamed, view), [laid, streamed, view]);
+  const promotion = flight.mediaPromotions.find((medium) => medium.nativeItemId === laid.id) ?? null;
+  const flying = flight.sendPromotion?.id === laid.id || promotion !== null;
+  const origin = flight.entryOrigins.get(laid.id);
+  const drawnFlight = flying && origin?.type === "composer_promote" && !reducedMotion && props.documentVisible;
+  const flightOrigin = drawnFlight && origin ? origin : null;
+  const isNew = !props.seen.has(laid.id);
+  const streamingReply = isStreamingItem(laid);
+  const arrivingReply = isArrivingReply({ isNew, wasHeld: laid.id === flight.previousHeldReplyId, flying, mine: isOwnMessage(laid) });
+  const heightFollow = heightFollowOf({ streamingReply, reducedMotion, arrivingReply, flightOrigin, isNew });
+  const { entry, heightTarget } = useStreamedEntry(laid, heightFollow !== undefined, view);
   const reach = props.tail.of(laid.workspaceId);
   const reported = useRef(false);
   const report = useCallback(
@@ -118,24 +127,19 @@ function LaneCardView(props: LaneCardProps) {
     return { click, doubleClick, open: () => openFromCard(laid) };
   }, [searchMatchState, onSearchResultClick, onCardClick, openFromCard, laid]);
   const overlay = cardOverlayOf(laid, props.overlay, searchMatchState !== undefined);
-  const promotion = flight.mediaPromotions.find((medium) => medium.nativeItemId === entry.id) ?? null;
-  const flying = flight.sendPromotion?.id === entry.id || promotion !== null;
-  const origin = flight.entryOrigins.get(entry.id);
-  const drawnFlight = flying && origin?.type === "composer_promote" && !reducedMotion && props.documentVisible;
-  const isNew = !props.seen.has(entry.id);
   const motion = cardMotion({
     pose: poseOf(entry),
     isNew,
     flying,
-    flightOrigin: drawnFlight && origin ? origin : null,
+    flightOrigin,
     promotedMediumIndex: promotion?.index ?? null,
     heldReply: entry.id === flight.heldReplyId,
-    arrivingReply: isArrivingReply({ isNew, wasHeld: entry.id === flight.previousHeldReplyId, flying, mine: isOwnMessage(entry) }),
+    arrivingReply,
     emptyReplyShell: isEmptyReplyShell(entry),
     silentShell: entry.conversationShellSilent === true,
     mentionPose: mention.query !== null && mention.itemId === entry.id ? mentionPoseAbove(composer) : null,
     composerResting: composer.entry,
-    streamingReply: entry.generation?.status === "streaming",
+    streamingReply,
     reducedMotion,
     overlay: overlay.motion,
   });
@@ -161,6 +165,7 @@ function LaneCardView(props: LaneCardProps) {
       animate={motion.animate}
       transition={motion.transition}
       heightFollow={motion.heightFollow}
+      heightTarget={heightTarget}
       onHeightDrawn={reportDrawn}
       exit={motion.exit}
       {...callbacks}

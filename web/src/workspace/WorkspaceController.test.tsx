@@ -14,7 +14,7 @@ const fake = vi.hoisted(() => ({
   cached: null as BoardSnapshot | null,
   /** A scripted chat client; the real one (which fails to connect here) without it. */
   chat: null as null | ((request: unknown, options: { onDelta?: (piece: string, text: string) => void; signal?: AbortSignal }) => Promise<unknown>),
-  // Renders of the controller, of each lane and of each card, by id.
+  // Renders of the controller, of each lane and of each card, by id, and of the streaming text.
   renders: new Map<string, number>(),
 }));
 
@@ -60,6 +60,17 @@ vi.mock("../cards/ItemCard", async (importOriginal) => {
     return createElement(actual.ItemCard, props);
   }, itemCardPropsEqual);
   return { ...actual, ItemCard: Counted };
+});
+
+// The streaming reply's text, counted where the card's text draws it.
+vi.mock("../cards/MarkdownMessage", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("../cards/MarkdownMessage")>();
+  const { createElement } = await import("react");
+  const Counted = (props: Parameters<typeof actual.MarkdownMessage>[0]) => {
+    if (props.streaming) rendered("streaming text");
+    return createElement(actual.MarkdownMessage, props);
+  };
+  return { ...actual, MarkdownMessage: Counted };
 });
 
 vi.mock("../store/storePolicy", async (importOriginal) => {
@@ -366,7 +377,7 @@ describe("WorkspaceController", () => {
     fetchMock.mockRestore();
   });
 
-  it("streams a reply into its card alone: the controller and the lanes do not render, the card once a frame", async () => {
+  it("streams a reply into its text alone: the controller, the lanes and the card do not render, the text once a frame", async () => {
     const stream: { delta?: (piece: string) => void; end?: () => void } = {};
     fake.chat = (_request, options) =>
       new Promise((resolve) => {
@@ -397,10 +408,10 @@ describe("WorkspaceController", () => {
       await advance(16);
     }
     const counted = Object.fromEntries(fake.renders);
-    const replyRenders = counted[`card:${replyId}`] ?? 0;
-    expect(replyRenders).toBeGreaterThan(0);
-    expect(replyRenders).toBeLessThanOrEqual(frames);
-    expect(counted).toEqual({ [`card:${replyId}`]: replyRenders });
+    const textRenders = counted["streaming text"] ?? 0;
+    expect(textRenders).toBeGreaterThan(0);
+    expect(textRenders).toBeLessThanOrEqual(frames);
+    expect(counted).toEqual({ "streaming text": textRenders });
     expect(reply?.textContent).toContain(`well ${frames - 1} and`);
 
     stream.end?.();

@@ -125,7 +125,9 @@ function exitOf(input: CardMotionInput): CardMotion["exit"] {
 }
 
 /** The spring of the height channel of the card's transition, or at once under reduced motion. */
-function heightFollowOf(input: CardMotionInput): HeightFollow | undefined {
+export function heightFollowOf(
+  input: Pick<CardMotionInput, "streamingReply" | "reducedMotion" | "arrivingReply" | "flightOrigin" | "isNew">,
+): HeightFollow | undefined {
   if (!input.streamingReply) return undefined;
   if (input.reducedMotion) return "instant";
   if (input.arrivingReply) return motionSprings.pillowy;

@@ -1,10 +1,15 @@
 // A streaming reply's card between two layouts: its laid-out entry with the text streamed so far
 // and the height that text takes, estimated as the layout would, and how far that reaches past
 // the height the layout gave it.
+import { useMemo } from "react";
 import type { StreamedReply } from "../cards/turn/streamedReply";
-import { withStreamedReply } from "../cards/turn/streamedReply";
+import { isStreamingItem, streamedReplies, useStreamedReply, withStreamedReply } from "../cards/turn/streamedReply";
+import { copyText, drawsAsMarkdown, hasContent, hasVisibleText, isMediaOnly, isWrapped, noticeOf } from "../cards/turn/turnDerivations";
+import type { HeightTarget } from "../cards/useFollowedHeight";
 import { conversationItemHeight } from "../layout/conversationItemSize";
 import type { LayoutEntry } from "../layout/layoutWorkspace";
+import { useKeyedStoreSelection } from "../lib/externalStore";
+import { isEmptyReplyShell } from "../turns/sendFaults";
 import type { ConversationViewPreferences } from "../ui/theme/conversationView";
 
 export function streamedEntry(entry: LayoutEntry, reply: StreamedReply | undefined, view: ConversationViewPreferences): LayoutEntry {
@@ -16,4 +21,56 @@ export function streamedEntry(entry: LayoutEntry, reply: StreamedReply | undefin
 /** The room the streamed text takes beyond the laid-out height; never less than none. */
 export function streamedOverhang(entry: LayoutEntry, shown: LayoutEntry): number {
   return Math.max(0, shown.height - entry.height);
+}
+
+/**
+ * Everything the card draws differently as the streamed text grows, but the text and its height:
+ * whether there is text yet, how it is drawn, whether a notice hangs under it. It turns a few
+ * times in a reply, not once a frame.
+ */
+export function streamedShape(entry: LayoutEntry, reply: StreamedReply | undefined): string {
+  const shown = withStreamedReply(entry, reply);
+  return [
+    hasContent(shown),
+    hasVisibleText(shown),
+    drawsAsMarkdown(shown),
+    isMediaOnly(shown),
+    noticeOf(shown),
+    isWrapped(shown),
+    copyText(shown) !== "",
+    isEmptyReplyShell(shown),
+  ].join(" ");
+}
+
+/**
+ * The entry a lane's card draws while its reply streams. A card whose height follows a moving
+ * target renders again only when the reply's shape turns: its text renders by itself and its
+ * height follows `heightTarget`, a frame at a time, outside the render. A card that does not
+ * follow (it still flies in, or is new) renders with each frame's text.
+ */
+export function useStreamedEntry(
+  laid: LayoutEntry,
+  followsHeight: boolean,
+  view: ConversationViewPreferences,
+): { entry: LayoutEntry; heightTarget: HeightTarget | undefined } {
+  const id = isStreamingItem(laid) ? laid.id : null;
+  const live = id !== null && followsHeight ? id : null;
+  const everyFrame = useStreamedReply(id !== null && live === null ? id : null);
+  const shape = useKeyedStoreSelection(streamedReplies, live, (reply) => streamedShape(laid, reply));
+  const entry = useMemo(
+    () => streamedEntry(laid, live === null ? everyFrame : streamedReplies.get(live), view),
+    // The shape stands for the streamed reply read here: the entry is made again when it turns.
+    [laid, live, everyFrame, shape, view],
+  );
+  const heightTarget = useMemo<HeightTarget | undefined>(
+    () =>
+      live === null
+        ? undefined
+        : {
+            get: () => streamedEntry(laid, streamedReplies.get(live), view).height,
+            subscribe: (listener) => streamedReplies.subscribe(live, listener),
+          },
+    [laid, live, view],
+  );
+  return { entry, heightTarget };
 }

@@ -21,6 +21,7 @@ import { ReplyKey } from "../aura/ReplyKey";
 import { ConversationMediaTile } from "../ConversationMediaTile";
 import type { ItemCardProps } from "../itemCardProps";
 import { ownPress } from "../ownPress";
+import { streamedReplies, withStreamedReply } from "./streamedReply";
 import { MessageEditor, TurnActions } from "./TurnActions";
 import {
   approvalOf,
@@ -48,7 +49,7 @@ import {
   editedText,
 } from "./turnDerivations";
 import { TypingDots } from "./TurnIndicators";
-import { TurnText } from "./TurnText";
+import { ShownTurnText } from "./TurnText";
 
 export interface ConversationTurnBodyProps extends ItemCardProps {
   item: ConversationViewItem;
@@ -132,8 +133,10 @@ export function ConversationTurnBody(props: ConversationTurnBodyProps) {
   const changeKey = changeKeyOf(item, props.onEditTurn !== undefined, props.onRegenerateTurn !== undefined);
   const offersActions = !tombstone && (copy !== "" || props.onDelete !== undefined);
   const editing = editText !== null;
+  // A streaming reply's card holds the text it had when it last rendered; a press takes the text as it stands.
+  const shownNow = () => withStreamedReply(item, streamedReplies.get(item.id));
   const actionCallbacks = useStableCallbacks({
-    readCopyText: () => copy,
+    readCopyText: () => copyText(shownNow()),
     onToggleEdit: () => setEditText(copy),
     onSendEdit: () => {
       const corrected = editText === null ? null : editedText(copy, editText);
@@ -141,7 +144,7 @@ export function ConversationTurnBody(props: ConversationTurnBodyProps) {
       if (corrected !== null) props.onEditTurn?.(turnId, corrected);
     },
     onRegenerate: () => props.onRegenerateTurn?.(turnId),
-    onSave: () => props.onSaveToLibrary?.(savedMessageEntry(item)),
+    onSave: () => props.onSaveToLibrary?.(savedMessageEntry(shownNow())),
     onDelete: () => props.onDelete?.(item.id),
   });
 
@@ -209,7 +212,7 @@ export function ConversationTurnBody(props: ConversationTurnBodyProps) {
       animate={{ opacity: 1 }}
       transition={{ duration: 0.12 }}
     >
-      <TurnText
+      <ShownTurnText
         item={item}
         source={source}
         text={text}

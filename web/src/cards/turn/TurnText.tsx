@@ -6,7 +6,9 @@ import type { ConversationViewItem } from "../../records/conversationItem";
 import { participantDisplayName } from "../../records/participantNames";
 import type { Participant } from "../../records/workspace";
 import { MarkdownMessage } from "../MarkdownMessage";
+import { isStreamingItem, useStreamedReply, withStreamedReply } from "./streamedReply";
 import { StreamingCaret } from "./TurnIndicators";
+import { markdownSource, messageText } from "./turnDerivations";
 
 export interface TurnTextProps {
   item: ConversationViewItem;
@@ -86,4 +88,15 @@ export function TurnText(props: TurnTextProps) {
       {props.streaming && <StreamingCaret reducedMotion={props.reducedMotion} />}
     </>
   );
+}
+
+/**
+ * The text as it stands: while the reply streams, what the stream has written so far, read from
+ * its store, so each frame renders this text and not the card around it.
+ */
+export function ShownTurnText(props: TurnTextProps) {
+  const reply = useStreamedReply(isStreamingItem(props.item) ? props.item.id : null);
+  const item = withStreamedReply(props.item, reply);
+  if (item === props.item) return <TurnText {...props} />;
+  return <TurnText {...props} item={item} source={markdownSource(item)} text={messageText(item)} />;
 }

@@ -64,16 +64,17 @@ export function hasVisibleText(item: ConversationViewItem): boolean {
   return blocks.some((block) => (block.type === "text" ? !isBlank(block.text) : block.type === "mention" || block.type === "evidence"));
 }
 
+/** Whether the text is drawn as Markdown: it is all text, with no block of another kind. */
+export function drawsAsMarkdown(item: ConversationViewItem): boolean {
+  return blocksOf(item).every((block) => block.type === "text");
+}
+
 /** The text to draw as Markdown, or null when the blocks are drawn one by one. */
 export function markdownSource(item: ConversationViewItem): string | null {
   const blocks = blocksOf(item);
   if (blocks.length === 0) return messageText(item);
-  const texts: string[] = [];
-  for (const block of blocks) {
-    if (block.type !== "text") return null;
-    texts.push(block.text);
-  }
-  return texts.join("");
+  if (!drawsAsMarkdown(item)) return null;
+  return blocks.map((block) => (block.type === "text" ? block.text : "")).join("");
 }
 
 export interface ReplyState {
