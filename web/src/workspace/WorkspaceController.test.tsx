@@ -377,6 +377,28 @@ describe("WorkspaceController", () => {
     fetchMock.mockRestore();
   });
 
+  it("jumps to the start from a header module the scroll value woke, though the scroller moved on before its scroll event", async () => {
+    await mount();
+    const scroller = document.querySelector<HTMLElement>("[data-didodaded-root]");
+    if (!scroller) throw new Error("No scroller rendered.");
+    let offset = 0;
+    Object.defineProperty(scroller, "scrollTop", { configurable: true, get: () => offset, set: (next: number) => (offset = next) });
+    const scrollTo = vi.fn();
+    scroller.scrollTo = scrollTo;
+    offset = 12;
+    act(() => {
+      fireEvent.scroll(scroller);
+    });
+    offset = 3;
+    const tools = document.querySelector<HTMLElement>('[data-header-module="toolbox"]');
+    if (!tools) throw new Error("No Tools module rendered.");
+    act(() => {
+      fireEvent.click(tools);
+    });
+    expect(scrollTo).toHaveBeenCalledTimes(1);
+    expect(scrollTo).toHaveBeenCalledWith(expect.objectContaining({ top: 0 }));
+  });
+
   it("streams a reply into its text alone: the controller, the lanes and the card do not render, the text once a frame", async () => {
     const stream: { delta?: (piece: string) => void; end?: () => void } = {};
     fake.chat = (_request, options) =>

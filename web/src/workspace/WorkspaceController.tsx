@@ -235,7 +235,10 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
   const jumpToEdge = () => {
     const element = scroller.current;
     if (!element) return;
-    const atTop = element.scrollTop <= 4;
+    // Read from the scroll value the header modules wake by, not from the scroller: a glide to the
+    // start moves the scroller before its scroll event reaches the value, and a press in between
+    // woke the header and then sent the reader back to the end.
+    const atTop = scrollY.get() <= 4;
     const target = atTop ? maxScroll : 0;
     // The lane's scroll sets the reading mode as it moves; set here, the held mode's restore would
     // put the reader back before the glide had begun.
