@@ -31,6 +31,7 @@ const deltaIntervalMs = 1;
 // A provider's pace: a delta each 30 ms, for a reply of common length.
 const providerTokens = 2_000;
 const providerIntervalMs = 30;
+const warmTokens = 200;
 
 type Frames = { intervals: number[]; seconds: number; threads?: ThreadTimes };
 
@@ -145,6 +146,12 @@ async function main(): Promise<void> {
     env: { VEYRA_KEY_EDEN: "server-held-key" },
   });
   const scratch = mkdtempSync(path.join(tmpdir(), "veyra-window-stream-"));
+  // The software GL driver compiles each shader the first time a window uses it and keeps it in
+  // its cache, as a machine that has run a window before has it. Each shell window starts on a
+  // fresh home, so it drew every stream with the compiles of a first run ever (frames of 0.4 s
+  // while the first message flew), while the bare windows shared one cache after their first.
+  // Both kinds now share one cache, filled by one short stream each before any is measured.
+  process.env.MESA_SHADER_CACHE_DIR = path.join(scratch, "shader-cache");
   // The same texts as the fake upstream sends: the Markdown bench's reply, and numbers like its deltas'.
   const markdownFile = path.join(scratch, "reply.md");
   writeFileSync(markdownFile, longReply(tokenTarget));
@@ -158,6 +165,11 @@ async function main(): Promise<void> {
     { label: "the Markdown reply at a provider's pace", tokens: providerTokens, intervalMs: providerIntervalMs, scenario: `text:${providerIntervalMs}:${providerFile}`, textFile: providerFile, goal: providerGoal },
   ];
   try {
+    const warmFile = path.join(scratch, "warm.md");
+    writeFileSync(warmFile, longReply(warmTokens));
+    await windowFrames(`text:${providerIntervalMs}:${warmFile}`, scratch);
+    await bareFrames(warmFile, providerIntervalMs, scratch);
+    console.log(`(each window kind drew one unmeasured ${warmTokens}-token stream first, filling the shader cache they share)`);
     for (const stream of streams) {
       console.log(`desktop window stream, ${stream.label}: ${stream.tokens} tokens, one delta each ${stream.intervalMs} ms`);
       const desktop = await windowFrames(stream.scenario, scratch);
