@@ -3,7 +3,7 @@
 // and scanned on every tab in both themes.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { focusFaultsOfTabOrder, seriousViolations, setTheme, settleAnimations, tabTo } from "./support/pageChecks";
+import { focusFaultsOfTabOrder, seriousViolations, setTheme, settleAnimations, tabTo, waitForOpaque } from "./support/pageChecks";
 import { useTestSession } from "./support/testSession";
 
 const session = useTestSession();
@@ -154,6 +154,7 @@ describe("the Settings dialog in the workspace", () => {
       await showTab(page, title);
       if (title === "personas") await page.getByRole("button", { name: /^Change .* appearance$/ }).click();
       await settleAnimations(page);
+      await waitForOpaque(page, `${dialog} [role=tabpanel][aria-labelledby="${await page.getByRole("tab", { name: title }).getAttribute("id")}"]`);
       found.push(...(await seriousViolations(page)).map((violation) => `${title}: ${violation}`));
       found.push(...(await focusFaultsOfTabOrder(page, 120)).map((fault) => `${title}: ${fault}`));
       if (process.env.VEYRA_SETTINGS_SHOTS) await page.screenshot({ path: `${process.env.VEYRA_SETTINGS_SHOTS}/settings-${title}-${theme}.png` });

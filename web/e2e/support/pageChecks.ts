@@ -37,6 +37,24 @@ export async function settleAnimations(page: Page): Promise<void> {
   );
 }
 
+/**
+ * Resolves once the element of `selector` and every element around it draw at full opacity: a
+ * panel that a script fades in, which `settleAnimations` cannot see, has arrived. A scan made
+ * while it still fades in reads its text as too faint.
+ */
+export async function waitForOpaque(page: Page, selector: string): Promise<void> {
+  await page.waitForFunction(
+    (shown) => {
+      const element = document.querySelector(shown);
+      if (!element) return false;
+      for (let node: Element | null = element; node; node = node.parentElement) if (getComputedStyle(node).opacity !== "1") return false;
+      return true;
+    },
+    selector,
+    { polling: "raf" },
+  );
+}
+
 /** The serious and critical findings of an axe-core scan of the page body, one line each. */
 export async function seriousViolations(page: Page): Promise<string[]> {
   // Evaluated through the debugging protocol: the page policy refuses inline scripts.
