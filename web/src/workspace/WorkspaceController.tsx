@@ -39,6 +39,7 @@ import { useConversationSearch } from "./useConversationSearch";
 import { useDeveloperProbes } from "./useDeveloperProbes";
 import { useFocusOverlays, useFocusStage } from "./useFocusOverlays";
 import type { OverlayBlockers } from "./spatialFocusState";
+import { jumpToEdge } from "./laneScroll";
 import { useScrollerViewport } from "./useScrollerViewport";
 import { useWorkspaceController } from "./useWorkspaceController";
 import { useSelectionAndBoards } from "./useSelectionAndBoards";
@@ -232,19 +233,6 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
     [turns, storeFor, openConnectionSettings, onSearchResultClick, overlays.actions],
   );
 
-  const jumpToEdge = () => {
-    const element = scroller.current;
-    if (!element) return;
-    // Read from the scroll value the header modules wake by, not from the scroller: a glide to the
-    // start moves the scroller before its scroll event reaches the value, and a press in between
-    // woke the header and then sent the reader back to the end.
-    const atTop = scrollY.get() <= 4;
-    const target = atTop ? maxScroll : 0;
-    // The lane's scroll sets the reading mode as it moves; set here, the held mode's restore would
-    // put the reader back before the glide had begun.
-    element.scrollTo({ top: target, behavior: reducedMotion ? "auto" : "smooth" });
-  };
-
   // The memoised views get the same callbacks every render, each calling the latest.
   const viewActions = useStableCallbacks({
     exportBackup: () => controller.exportBackup(),
@@ -256,7 +244,9 @@ export function WorkspaceController({ initialItems }: { initialItems: readonly B
       moves.selectFromRail(workspaceId);
       focusComposerNextFrame();
     },
-    jumpToEdge,
+    jumpToEdge: () => {
+      if (scroller.current) jumpToEdge(scroller.current, scrollY, maxScroll, reducedMotion);
+    },
     setMediaMenuState: (next: typeof menuState) => controller.setMediaMenuState(activeId, next),
     setDraftAttachments: (attachments: Parameters<typeof controller.setDraftAttachments>[0]) => controller.setDraftAttachments(attachments),
     openLibrary: () => library.switchTab("library"),

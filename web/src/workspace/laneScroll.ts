@@ -12,6 +12,18 @@ export const followDistancePx = 88;
 const readerMoveTolerancePx = 2;
 export const scrollGlideSpring: Spring = { type: "spring", stiffness: 220, damping: 30, mass: 0.86 };
 
+/**
+ * The header's jump: to the lane's end from its start, else to its start. The direction is read
+ * from the scroll value the header modules wake by, not from the scroller: a glide to the start
+ * moves the scroller before its scroll event reaches the value, and a press in between woke the
+ * header and then sent the reader back to the end. The lane's scroll sets the reading mode as it
+ * moves; set here, the held mode's restore would put the reader back before the glide had begun.
+ */
+export function jumpToEdge(scroller: HTMLElement, scrollValue: MotionValue<number>, laneMaxScroll: number, reducedMotion: boolean): void {
+  const atTop = scrollValue.get() <= 4;
+  scroller.scrollTo({ top: atTop ? laneMaxScroll : 0, behavior: reducedMotion ? "auto" : "smooth" });
+}
+
 /** The lane's own end, within what the scroller can reach, else the scroller's end. */
 export function distanceToEnd(offset: number, laneMaxScroll: number, scrollRange: number): number {
   const end = laneMaxScroll > 0 ? Math.min(laneMaxScroll, scrollRange) : scrollRange;

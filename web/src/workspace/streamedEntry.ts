@@ -62,15 +62,19 @@ export function useStreamedEntry(
     // The shape stands for the streamed reply read here: the entry is made again when it turns.
     [laid, live, everyFrame, shape, view],
   );
-  const heightTarget = useMemo<HeightTarget | undefined>(
-    () =>
-      live === null
-        ? undefined
-        : {
-            get: () => streamedEntry(laid, streamedReplies.get(live), view).height,
-            subscribe: (listener) => streamedReplies.subscribe(live, listener),
-          },
-    [laid, live, view],
-  );
+  const heightTarget = useMemo<HeightTarget | undefined>(() => {
+    if (live === null) return undefined;
+    // Once the reply ends, its text leaves the store before the card renders the finished item:
+    // the target stays where the text last took it, not at the height laid out before it grew.
+    let last = laid.height;
+    return {
+      get: () => {
+        const reply = streamedReplies.get(live);
+        if (reply) last = streamedEntry(laid, reply, view).height;
+        return last;
+      },
+      subscribe: (listener) => streamedReplies.subscribe(live, listener),
+    };
+  }, [laid, live, view]);
   return { entry, heightTarget };
 }
