@@ -17,6 +17,7 @@ import { longReply } from "../../bench/markdown/longReply";
 import { MarkdownBlock } from "./MarkdownBlock";
 import { MarkdownMessage } from "./MarkdownMessage";
 import { markdownRendererLoaded } from "./markdownRenderer";
+import { growingTextWriter } from "../lib/growingText";
 import { drawnBlocks, continueSplit } from "./markdownBlocks";
 
 // The markup inside the message root, without the line endings the parser puts between blocks
@@ -158,6 +159,28 @@ describe("drawing a message block by block", () => {
   ])("draws %s as the whole text draws", (_name, source) => {
     expect(messageMarkup(source)).toBe(wholeMarkup(source));
   });
+
+  it("draws a reply streamed as a growing text as its whole text draws, in every frame and once it ends", () => {
+    // Past one run of blocks.
+    const reply = longReply(2_500);
+    const writer = growingTextWriter();
+    const { container, rerender } = render(<MarkdownMessage source={writer.frame("")} streaming />);
+    const shown = () => {
+      const root = container.firstElementChild!.cloneNode(true) as Element;
+      root.querySelector(".pw-md-status")?.remove();
+      return drawnMarkup(root);
+    };
+    let settled = 0;
+    for (let end = 0; end <= reply.length; end += 1_499) {
+      const cut = Math.max(settled, end - 5);
+      writer.append(reply.slice(settled, cut));
+      settled = cut;
+      rerender(<MarkdownMessage source={writer.frame(reply.slice(cut, end))} streaming />);
+      expect(shown()).toBe(messageMarkup(reply.slice(0, end), true));
+    }
+    rerender(<MarkdownMessage source={reply} />);
+    expect(shown()).toBe(messageMarkup(reply));
+  }, 20_000);
 
   it("draws a streaming reply as its repaired blocks draw, a long plain paragraph included", () => {
     const numbers = Array.from({ length: 400 }, (_, index) => String(1_000_000 + index * 7)).join(" ");

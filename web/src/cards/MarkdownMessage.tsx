@@ -1,15 +1,70 @@
-import { useMemo, useRef } from "react";
+import { memo, useMemo, useRef } from "react";
+import type { GrowingText } from "../lib/growingText";
 import { continueSplit, drawnBlocks, plainParagraphText, type BlockSplit } from "./markdownBlocks";
+import type { MarkdownBlock as MarkdownBlockRenderer } from "./MarkdownBlock";
 import { useMarkdownBlock } from "./markdownRenderer";
 import { PlainParagraph } from "./PlainParagraph";
 
 export type ImagePolicy = "inert" | "allow";
 
 export type MarkdownMessageProps = {
-  source: string;
+  /** A streaming reply's text may come as a growing text, read on from where the last frame left it. */
+  source: string | GrowingText;
   streaming?: boolean;
   imagePolicy?: ImagePolicy;
 };
+
+// Blocks are drawn in runs of this many. A frame renders the run its text grows in; the runs
+// before it keep their blocks, so a long reply's frame does not make an element for every block.
+const runLength = 32;
+
+interface BlockRunProps {
+  blocks: readonly string[];
+  from: number;
+  to: number;
+  /** The last block's text when it is a paragraph without Markdown. */
+  plainLast: string | null;
+  streaming: boolean;
+  inertImages: boolean;
+  MarkdownBlock: typeof MarkdownBlockRenderer | null;
+}
+
+function sameRun(before: BlockRunProps, after: BlockRunProps): boolean {
+  if (
+    before.from !== after.from ||
+    before.to !== after.to ||
+    before.plainLast !== after.plainLast ||
+    before.streaming !== after.streaming ||
+    before.inertImages !== after.inertImages ||
+    before.MarkdownBlock !== after.MarkdownBlock ||
+    (before.blocks.length === before.to) !== (after.blocks.length === after.to)
+  ) {
+    return false;
+  }
+  for (let index = after.from; index < after.to; index += 1) if (before.blocks[index] !== after.blocks[index]) return false;
+  return true;
+}
+
+// Its blocks are the message's own children, as though no run stood between them.
+const BlockRun = memo(function BlockRun({ blocks, from, to, plainLast, streaming, inertImages, MarkdownBlock }: BlockRunProps) {
+  const drawn = [];
+  for (let index = from; index < to; index += 1) {
+    const block = blocks[index];
+    drawn.push(
+      plainLast !== null && index === blocks.length - 1 ? (
+        <PlainParagraph key={index} text={plainLast} growing={streaming} />
+      ) : MarkdownBlock ? (
+        <MarkdownBlock key={index} source={block} inertImages={inertImages} />
+      ) : (
+        // Its place held, unseen, until the renderer is in.
+        <p key={index} className="invisible whitespace-pre-wrap">
+          {block}
+        </p>
+      ),
+    );
+  }
+  return <>{drawn}</>;
+}, sameRun);
 
 export function MarkdownMessage({ source, streaming = false, imagePolicy = "inert" }: MarkdownMessageProps) {
   // A streaming reply only grows: the split resumes at its last block instead of the start.
@@ -23,6 +78,22 @@ export function MarkdownMessage({ source, streaming = false, imagePolicy = "iner
   }, [source, streaming]);
   const inertImages = imagePolicy === "inert";
   const MarkdownBlock = useMarkdownBlock();
+  const runs = [];
+  for (let from = 0; from < blocks.length; from += runLength) {
+    const to = Math.min(blocks.length, from + runLength);
+    runs.push(
+      <BlockRun
+        key={from}
+        blocks={blocks}
+        from={from}
+        to={to}
+        plainLast={to === blocks.length ? plainLast : null}
+        streaming={streaming}
+        inertImages={inertImages}
+        MarkdownBlock={MarkdownBlock}
+      />,
+    );
+  }
   return (
     <div className={streaming ? "pw-md pw-md--streaming" : "pw-md"}>
       {streaming ? (
@@ -30,18 +101,7 @@ export function MarkdownMessage({ source, streaming = false, imagePolicy = "iner
           Still writing the reply
         </span>
       ) : null}
-      {blocks.map((block, index) =>
-        plainLast !== null && index === blocks.length - 1 ? (
-          <PlainParagraph key={index} text={plainLast} growing={streaming} />
-        ) : MarkdownBlock ? (
-          <MarkdownBlock key={index} source={block} inertImages={inertImages} />
-        ) : (
-          // Its place held, unseen, until the renderer is in.
-          <p key={index} className="invisible whitespace-pre-wrap">
-            {block}
-          </p>
-        ),
-      )}
+      {runs}
     </div>
   );
 }

@@ -1,5 +1,6 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
+import { growingTextWriter } from "../lib/growingText";
 import {
   continueSplit,
   drawnBlocks,
@@ -109,6 +110,25 @@ describe("continueSplit", () => {
           expect(split.blocks.map((block) => block.text)).toEqual(splitMarkdownBlocks(source.slice(0, end)));
         }
         for (const block of split?.blocks ?? []) expect(source.startsWith(block.text, block.start)).toBe(true);
+      }),
+    );
+  });
+
+  it("splits a growing text frame by frame as it splits each frame's whole text", () => {
+    fc.assert(
+      fc.property(markdownSource, fc.array(fc.nat(), { maxLength: 8 }), fc.nat({ max: 4 }), (source, cuts, tailLength) => {
+        const ends = [...new Set(cuts.map((cut) => cut % (source.length + 1)))].sort((a, b) => a - b);
+        const writer = growingTextWriter();
+        let settled = 0;
+        let split: BlockSplit | null = null;
+        for (const end of [...ends, source.length]) {
+          const cut = Math.max(settled, end - tailLength);
+          writer.append(source.slice(settled, cut));
+          settled = cut;
+          split = continueSplit(split, writer.frame(source.slice(cut, end)));
+          expect(split.blocks.map((block) => block.text)).toEqual(splitMarkdownBlocks(source.slice(0, end)));
+          expect(drawnBlocks(split, true)).toEqual(messageBlocks(source.slice(0, end), true));
+        }
       }),
     );
   });

@@ -1,5 +1,6 @@
 // Splitting a message into Markdown blocks, and repairing the last block of
 // a reply that is still streaming so half-written syntax never flashes.
+import { grewFrom, textFrom, textOf, type GrowingText } from "../lib/growingText";
 
 const fenceLinePattern = /^[ \t]{0,3}(`{3,}|~{3,})(.*)$/;
 const listLinePattern = /^\s*(?:[-*+]|\d{1,9}[.)])(?:\s|$)/;
@@ -75,8 +76,9 @@ export interface SourceBlock {
 }
 
 // Blocks start at a line start with nothing open, so a split can resume at any block's start.
-function splitFrom(source: string, from: number): SourceBlock[] {
-  const lines = source.slice(from).split("\n");
+// `text` is the source from offset `from` on.
+function splitFrom(text: string, from: number): SourceBlock[] {
+  const lines = text.split("\n");
   const blocks: SourceBlock[] = [];
   let current: string[] = [];
   let currentStart = from;
@@ -134,8 +136,17 @@ export function splitMarkdownBlocks(source: string): string[] {
 }
 
 export interface BlockSplit {
-  source: string;
+  source: string | GrowingText;
   blocks: SourceBlock[];
+}
+
+function sourceFrom(source: string | GrowingText, from: number): string {
+  return typeof source === "string" ? source.slice(from) : textFrom(source, from);
+}
+
+function grewOn(source: string | GrowingText, previous: string | GrowingText): boolean {
+  if (typeof source === "string") return typeof previous === "string" && source.startsWith(previous);
+  return typeof previous !== "string" && grewFrom(source, previous);
 }
 
 /**
@@ -144,13 +155,14 @@ export interface BlockSplit {
  * whole: the split resumes at the last block, or at the one before while the last block's first
  * line was still growing ("1" after a list can become "1. step").
  */
-export function continueSplit(previous: BlockSplit | null, source: string): BlockSplit {
+export function continueSplit(previous: BlockSplit | null, source: string | GrowingText): BlockSplit {
   const blocks = previous?.blocks ?? [];
   const last = blocks.at(-1);
-  if (!previous || !last || !source.startsWith(previous.source)) return { source, blocks: splitFrom(source, 0) };
-  const firstLineWhole = previous.source.includes("\n", last.start);
+  if (!previous || !last || !grewOn(source, previous.source)) return { source, blocks: splitFrom(sourceFrom(source, 0), 0) };
+  const firstLineWhole = sourceFrom(previous.source, last.start).includes("\n");
   const kept = firstLineWhole || blocks.length === 1 ? blocks.length - 1 : blocks.length - 2;
-  return { source, blocks: [...blocks.slice(0, kept), ...splitFrom(source, blocks[kept].start)] };
+  const from = blocks[kept].start;
+  return { source, blocks: [...blocks.slice(0, kept), ...splitFrom(sourceFrom(source, from), from)] };
 }
 
 // A link reference or footnote definition serves the whole text, so such a text is parsed whole.
@@ -158,6 +170,19 @@ const definitionLinePattern = /^ {0,3}\[[^\]\n]+\]:/m;
 
 export function hasDefinitions(source: string): boolean {
   return definitionLinePattern.test(source);
+}
+
+// Every line but a blank one is in a block, so the source has definitions when a block has. A
+// settled block is asked once: a streaming reply's blocks are asked again each frame.
+const blockDefinitions = new WeakMap<SourceBlock, boolean>();
+
+function blockHasDefinitions(block: SourceBlock): boolean {
+  let known = blockDefinitions.get(block);
+  if (known === undefined) {
+    known = hasDefinitions(block.text);
+    blockDefinitions.set(block, known);
+  }
+  return known;
 }
 
 // Text Markdown leaves as it is: no mark, entity, autolink or line that could open a block. The
@@ -263,6 +288,6 @@ export function drawnBlocks(split: BlockSplit, streaming: boolean): string[] {
   const last = blocks.at(-1);
   if (!last) return [];
   const repaired = streaming ? repairStreamingBlock(last.text) : last.text;
-  if (hasDefinitions(source)) return [source.slice(0, last.start) + repaired];
+  if (blocks.some(blockHasDefinitions)) return [textOf(source).slice(0, last.start) + repaired];
   return [...blocks.slice(0, -1).map((block) => block.text), repaired];
 }

@@ -1,5 +1,6 @@
 // Estimated size of each conversation card, from text metrics and the view preferences, so the
 // layout is known before any card renders. Nothing here measures the document.
+import type { GrowingText } from "../lib/growingText";
 import { isPlainObject } from "../lib/guards";
 import type { BoardItem } from "../records/boardItem";
 import type { InquiryAnswerBlock, InquiryBlock } from "../records/contentBlock";
@@ -90,7 +91,8 @@ export function conversationItemWidth(
 
 const typefaceFactors: Readonly<Record<string, number>> = { mono: 1.08, editorial: 1.03 };
 
-export function conversationTextHeight(item: ConversationViewItem, width: number, view: ConversationViewPreferences): number {
+/** `growing`: the text of a streaming reply that is one text block, read there instead of from the item. */
+export function conversationTextHeight(item: ConversationViewItem, width: number, view: ConversationViewPreferences, growing?: GrowingText): number {
   const onAssistantLane = laneOf(item) === "conversation:prattlewick";
   const size = onAssistantLane ? view.assistantSize : view.userSize;
   const typeface = onAssistantLane ? view.assistantTypeface : view.userTypeface;
@@ -109,7 +111,7 @@ export function conversationTextHeight(item: ConversationViewItem, width: number
   const markdown = text !== "" ? markdownSource(item) : null;
   const textHeight =
     markdown !== null && hasText(markdown)
-      ? Math.max(lineHeight, markdownTextHeight(markdown, width / scale - (assistantText ? 0 : 2 * bubblePaddingX), lineHeight))
+      ? Math.max(lineHeight, markdownTextHeight(growing ?? markdown, width / scale - (assistantText ? 0 : 2 * bubblePaddingX), lineHeight))
       : lineHeight * Math.max(1, lineCount());
   const textBlock = text !== "" || unfinished ? textHeight + padding : 0;
   const media = mediaOf(item);
@@ -144,7 +146,7 @@ export function boardCardHeight(item: BoardItem): number {
   }
 }
 
-export function conversationItemHeight(item: ConversationViewItem, width: number, view: ConversationViewPreferences): number {
+export function conversationItemHeight(item: ConversationViewItem, width: number, view: ConversationViewPreferences, growing?: GrowingText): number {
   if (isToolProjection(item)) return hasShownToolRun(item) ? 122 : 0;
   if (isTombstoneItem(item)) return 54;
   if (isMediaOnlyItem(item)) return mediaFrame(mediaOf(item)[0], "message", { maxWidth: width }).height;
@@ -156,7 +158,7 @@ export function conversationItemHeight(item: ConversationViewItem, width: number
     const ratio = positiveFinite(item.width) && positiveFinite(item.height) ? item.height / item.width : 0.72;
     return Math.round(width * ratio);
   }
-  return conversationTextHeight(item, width, view);
+  return conversationTextHeight(item, width, view, growing);
 }
 
 /** Room kept free under an item for its aura card (a fault, an approval or a question). */

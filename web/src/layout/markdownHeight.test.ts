@@ -1,5 +1,20 @@
 import { describe, expect, it, vi } from "vitest";
+import { growingTextWriter, type GrowingText } from "../lib/growingText";
 import { markdownTextHeight } from "./markdownHeight";
+
+// The frames of a text streamed `step` characters at a time, the last two of each still a tail.
+function growingFrames(text: string, step: number): { frame: GrowingText; text: string }[] {
+  const writer = growingTextWriter();
+  const frames: { frame: GrowingText; text: string }[] = [];
+  let settled = 0;
+  for (let end = 0; end <= text.length; end += step) {
+    const cut = Math.max(settled, end - 2);
+    writer.append(text.slice(settled, cut));
+    settled = cut;
+    frames.push({ frame: writer.frame(text.slice(cut, end)), text: text.slice(0, end) });
+  }
+  return frames;
+}
 
 // Without a canvas every character is 7.2 px wide, so 50 characters fill a 360 px line.
 const line = "x".repeat(49);
@@ -37,6 +52,12 @@ describe("markdownTextHeight", () => {
       vi.resetModules();
       const afresh = await import("./markdownHeight");
       expect(growing.markdownTextHeight(source, 360, 21), JSON.stringify(source)).toBe(afresh.markdownTextHeight(source, 360, 21));
+    }
+    // The same frames as a growing text, read on from its pieces.
+    vi.resetModules();
+    const pieces = await import("./markdownHeight");
+    for (const { frame, text } of growingFrames(reply, 3)) {
+      expect(pieces.markdownTextHeight(frame, 360, 21), JSON.stringify(text)).toBe(markdownTextHeight(text, 360, 21));
     }
   });
 });

@@ -4,6 +4,7 @@
 // items and quotes indented. Counting the source's lines took every blank line, rule row and
 // fence for a line of text, and left empty room under long replies.
 import { fenceMarkerOf, isBlankLine, isCompleteDelimiterRow, isListLine, isQuoteLine, isTableLine } from "../cards/markdownBlocks";
+import { settledLength, textFrom, type GrowingText } from "../lib/growingText";
 import { wrappedLineCount } from "../ui/textMetrics";
 
 const blockGap = 12;
@@ -24,16 +25,22 @@ type Block = { heading: boolean; height: number };
 // A streaming reply's source only grows at its end and is measured again every frame. The scan
 // holds no state at a blank line outside a fence, so the blocks before the last such line are
 // kept as a running sum with the source up to it, and a longer source that starts with that
-// text is scanned on from there.
-type ScannedPrefix = { width: number; lineHeight: number; prefix: string; total: number; blocks: number };
+// text is scanned on from there. A growing source is known by its pieces, up to a blank line in
+// its settled part, so it is never joined whole to compare.
+type ScannedPrefix = { width: number; lineHeight: number; prefix: string | GrowingText; length: number; total: number; blocks: number };
 const scannedPrefixes: ScannedPrefix[] = [];
 const scannedPrefixLimit = 8;
 
-function longestScannedPrefix(source: string, width: number, lineHeight: number): ScannedPrefix | null {
+function continues(source: string | GrowingText, known: ScannedPrefix): boolean {
+  if (typeof source === "string") return typeof known.prefix === "string" && source.startsWith(known.prefix);
+  return typeof known.prefix !== "string" && known.prefix.pieces === source.pieces;
+}
+
+function longestScannedPrefix(source: string | GrowingText, width: number, lineHeight: number): ScannedPrefix | null {
   let best: ScannedPrefix | null = null;
   for (const known of scannedPrefixes) {
-    if (known.width !== width || known.lineHeight !== lineHeight || known.prefix.length > source.length) continue;
-    if ((best === null || known.prefix.length > best.prefix.length) && source.startsWith(known.prefix)) best = known;
+    if (known.width !== width || known.lineHeight !== lineHeight || known.length > source.length) continue;
+    if ((best === null || known.length > best.length) && continues(source, known)) best = known;
   }
   return best;
 }
@@ -44,10 +51,10 @@ function rememberScannedPrefix(prefix: ScannedPrefix): void {
 }
 
 /** Height in pixels of `source` drawn as Markdown at `width`, its text lines `lineHeight` apart. */
-export function markdownTextHeight(source: string, width: number, lineHeight: number): number {
+export function markdownTextHeight(source: string | GrowingText, width: number, lineHeight: number): number {
   const known = longestScannedPrefix(source, width, lineHeight);
-  const offset = known?.prefix.length ?? 0;
-  const lines = (offset === 0 ? source : source.slice(offset)).split("\n");
+  const offset = known?.length ?? 0;
+  const lines = (typeof source !== "string" ? textFrom(source, offset) : offset === 0 ? source : source.slice(offset)).split("\n");
   const wrapped = (text: string, at: number) => wrappedLineCount(text, Math.max(1, at)) * lineHeight;
   let total = known?.total ?? 0;
   let count = known?.blocks ?? 0;
@@ -105,7 +112,8 @@ export function markdownTextHeight(source: string, width: number, lineHeight: nu
   if (resume !== null) {
     let length = offset;
     for (let line = 0; line < resume.line; line += 1) length += lines[line].length + 1;
-    rememberScannedPrefix({ width, lineHeight, prefix: source.slice(0, length), total: resume.total, blocks: resume.blocks });
+    const prefix = typeof source === "string" ? source.slice(0, length) : length <= settledLength(source) ? source : null;
+    if (prefix !== null) rememberScannedPrefix({ width, lineHeight, prefix, length, total: resume.total, blocks: resume.blocks });
   }
   return total;
 }

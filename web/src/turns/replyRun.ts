@@ -217,8 +217,9 @@ export function createReplyRun(context: TurnContext): ReplyRun {
         startedAt,
         completedAt: nowIso(context),
       };
-      const kept = shown;
-      updateItem(context, id, (item) => ({ ...item, ...(kept ?? {}), generation, lifecycle: "stored" }));
+      // Only the text and blocks: the growing text is the stream's, not the item's.
+      const kept = shown as StreamedReply | null;
+      updateItem(context, id, (item) => ({ ...item, ...(kept ? { content: kept.content, blocks: kept.blocks } : {}), generation, lifecycle: "stored" }));
       streamedReplies.delete(id);
       await store.updateTurnGeneration(id, generation).catch(() => undefined);
     } finally {

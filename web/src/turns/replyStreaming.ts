@@ -7,7 +7,7 @@ import { streamedTailLength, tailWindow, type WordSegmenter } from "./wordCut";
 /** What a frame adds to a streaming reply's shown text, parsed on from the previous frame into its visible text and blocks. */
 export function parseShownReply(added: string, parser: StreamingReplyParser): StreamedReply {
   const parsed = parser.append(added);
-  return { content: parsed.visibleText, blocks: parsed.blocks };
+  return { content: parsed.visibleText, blocks: parsed.blocks, growing: parsed.growing };
 }
 
 export interface StreamFrameStep {

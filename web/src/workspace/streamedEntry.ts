@@ -12,10 +12,23 @@ import { useKeyedStoreSelection } from "../lib/externalStore";
 import { isEmptyReplyShell } from "../turns/sendFaults";
 import type { ConversationViewPreferences } from "../ui/theme/conversationView";
 
+/**
+ * The reply as the shape and the height estimate read it: a growing text stands in by its first
+ * piece. The text is trimmed at both ends, so that piece is blank exactly when the text is, and
+ * the estimate reads the text itself from the growing one.
+ */
+function sampledReply(reply: StreamedReply | undefined): StreamedReply | undefined {
+  const growing = reply?.growing;
+  if (!reply || !growing) return reply;
+  const sample = growing.count > 0 ? growing.pieces[0] : growing.tail;
+  return { content: sample, blocks: reply.blocks.map((block) => (block.type === "text" ? { ...block, text: sample } : block)), growing };
+}
+
 export function streamedEntry(entry: LayoutEntry, reply: StreamedReply | undefined, view: ConversationViewPreferences): LayoutEntry {
   const shown = withStreamedReply(entry, reply);
   if (shown === entry) return entry;
-  return { ...shown, height: conversationItemHeight(shown, entry.width, view) };
+  const measured = withStreamedReply(entry, sampledReply(reply));
+  return { ...shown, height: conversationItemHeight(measured, entry.width, view, reply?.growing ?? undefined) };
 }
 
 /** The room the streamed text takes beyond the laid-out height; never less than none. */
@@ -29,7 +42,7 @@ export function streamedOverhang(entry: LayoutEntry, shown: LayoutEntry): number
  * times in a reply, not once a frame.
  */
 export function streamedShape(entry: LayoutEntry, reply: StreamedReply | undefined): string {
-  const shown = withStreamedReply(entry, reply);
+  const shown = withStreamedReply(entry, sampledReply(reply));
   return [
     hasContent(shown),
     hasVisibleText(shown),

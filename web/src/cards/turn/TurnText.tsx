@@ -1,6 +1,7 @@
 // A message's text: Markdown when it is all text, otherwise block by block with mentions and
 // numbered citations.
 import type { ReactNode } from "react";
+import type { GrowingText } from "../../lib/growingText";
 import type { ContentBlock } from "../../records/contentBlock";
 import type { ConversationViewItem } from "../../records/conversationItem";
 import { participantDisplayName } from "../../records/participantNames";
@@ -12,7 +13,8 @@ import { markdownSource, messageText } from "./turnDerivations";
 
 export interface TurnTextProps {
   item: ConversationViewItem;
-  source: string | null;
+  /** The Markdown to draw, or null when the blocks are drawn one by one. */
+  source: string | GrowingText | null;
   text: string;
   isYou: boolean;
   streaming: boolean;
@@ -98,5 +100,5 @@ export function ShownTurnText(props: TurnTextProps) {
   const reply = useStreamedReply(isStreamingItem(props.item) ? props.item.id : null);
   const item = withStreamedReply(props.item, reply);
   if (item === props.item) return <TurnText {...props} />;
-  return <TurnText {...props} item={item} source={markdownSource(item)} text={messageText(item)} />;
+  return <TurnText {...props} item={item} source={reply?.growing ?? markdownSource(item)} text={messageText(item)} />;
 }

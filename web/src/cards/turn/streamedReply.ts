@@ -2,13 +2,19 @@
 // frame and only that reply's card reads it, so a streamed frame renders the card and nothing
 // else. The item keeps the text it had until the reply ends and its whole text is written once.
 import { createKeyedStore, useKeyedStore } from "../../lib/externalStore";
+import type { GrowingText } from "../../lib/growingText";
 import type { BoardItem } from "../../records/boardItem";
 import type { ContentBlock } from "../../records/contentBlock";
 
-/** What one frame shows of a streaming reply: its visible text and the blocks parsed from it. */
+/**
+ * What one frame shows of a streaming reply: its visible text and the blocks parsed from it.
+ * While the reply is one text block, `growing` holds that text too, and what reads the reply once
+ * a frame reads it there: `content` is joined only when read.
+ */
 export interface StreamedReply {
   content: string;
   blocks: ContentBlock[];
+  growing: GrowingText | null;
 }
 
 /** By the reply's item id. */

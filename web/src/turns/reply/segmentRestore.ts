@@ -7,6 +7,7 @@
 // A cut is only placed after such a character that is not white space either, so the restored
 // text before the cut keeps its end and trimming only ever touches the uncut tail.
 import type { Redaction } from "../../records/chatTypes";
+import { growingTextWriter, type GrowingText } from "../../lib/growingText";
 import { replyRestorer } from "./replyParser";
 
 export interface SegmentRestore {
@@ -16,6 +17,8 @@ export interface SegmentRestore {
   readonly started: boolean;
   /** The restored, trimmed segment, as though `extra` were appended too. */
   shown(extra?: string): string;
+  /** The same text as `shown`, in the pieces restored so far and the tail after the last cut. */
+  frame(extra?: string): GrowingText;
 }
 
 /** Whether the code unit at the index is white space as trimming sees it. */
@@ -41,6 +44,12 @@ export function createSegmentRestore(redactions: readonly Redaction[]): SegmentR
   // Raw text after the last cut: a placeholder may still be arriving in it.
   let pending = "";
   let started = false;
+  const pieces = growingTextWriter();
+  const frame = (extra = "") => {
+    const tail = pending + extra;
+    const restoredTail = tail === "" ? "" : restore(tail);
+    return pieces.frame(settled === "" ? restoredTail.trim() : restoredTail.trimEnd());
+  };
 
   return {
     append(raw) {
@@ -54,17 +63,18 @@ export function createSegmentRestore(redactions: readonly Redaction[]): SegmentR
       }
       const restored = restore(pending + raw.slice(0, cut + 1));
       pending = raw.slice(cut + 1);
-      settled = settled === "" ? restored.trimStart() : settled + restored;
+      const piece = settled === "" ? restored.trimStart() : restored;
+      settled += piece;
+      pieces.append(piece);
     },
     get started() {
       return started;
     },
     shown(extra = "") {
-      const tail = pending + extra;
-      const restoredTail = tail === "" ? "" : restore(tail);
-      if (settled === "") return restoredTail.trim();
-      const end = restoredTail.trimEnd();
+      const end = frame(extra).tail;
+      if (settled === "") return end;
       return end === "" ? settled : settled + end;
     },
+    frame,
   };
 }

@@ -1,8 +1,9 @@
 import fc from "fast-check";
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Redaction } from "../../records/chatTypes";
+import { wholeText } from "../../lib/growingText";
 import { parseAssistantReply, replyBlockCache } from "./replyParser";
-import { createStreamingReplyParser } from "./streamingReplyParser";
+import { createStreamingReplyParser, type StreamedParse } from "./streamingReplyParser";
 
 const now = Date.parse("2026-05-01T09:00:00.000Z");
 const turnId = "t";
@@ -65,12 +66,18 @@ function streamed(redactions: readonly Redaction[] = []) {
   return createStreamingReplyParser(turnId, { redactions, now: () => now });
 }
 
+/** The parse without its growing text, which must hold the text of the reply's one text block. */
+function checkedParse({ growing, ...parse }: StreamedParse) {
+  if (growing !== null) expect(parse.blocks.map((block) => (block.type === "text" ? block.text : block.type))).toEqual([wholeText(growing)]);
+  return parse;
+}
+
 describe("parsing a reply as it streams", () => {
   it("gives at every delta what the whole shown text gives, and the same final parse", () => {
     fc.assert(
       fc.property(replyArbitrary, ({ redactions, text, cuts }) => {
         const parser = streamed(redactions);
-        for (const shown of prefixes(text, cuts)) expect(parser.advance(shown)).toEqual(wholeParse(shown, redactions));
+        for (const shown of prefixes(text, cuts)) expect(checkedParse(parser.advance(shown))).toEqual(wholeParse(shown, redactions));
         // The final parse reads the blocks the streamed parse left behind.
         parser.advance(text);
         const final = wholeParse(text, redactions, true);
@@ -128,6 +135,6 @@ describe("parsing a reply as it streams", () => {
   it("starts afresh when given a shorter text", () => {
     const parser = streamed();
     parser.advance("First reply\n```prattle:inquiry\n{");
-    expect(parser.advance("Other")).toEqual(wholeParse("Other", []));
+    expect(checkedParse(parser.advance("Other"))).toEqual(wholeParse("Other", []));
   });
 });

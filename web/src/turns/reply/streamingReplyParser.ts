@@ -2,6 +2,7 @@
 // only the text it adds and the line still arriving (of a text line, only what the segment has not
 // taken yet), so a frame costs what arrived, not the reply's length. Every result equals the whole
 // shown text parsed at once, not terminal.
+import type { GrowingText } from "../../lib/growingText";
 import type { TextBlock } from "../../records/contentBlock";
 import type { Redaction } from "../../records/chatTypes";
 import type { Inquiry } from "../../records/inquiryTypes";
@@ -17,11 +18,16 @@ import {
 } from "./replyParser";
 import { createSegmentRestore, isBlankAt, type SegmentRestore } from "./segmentRestore";
 
+export interface StreamedParse extends ParsedReply {
+  /** The visible text as it grows while the reply is one text block, else null. */
+  growing: GrowingText | null;
+}
+
 export interface StreamingReplyParser {
   /** The parse of the shown text grown by `added`. */
-  append(added: string): ParsedReply;
+  append(added: string): StreamedParse;
   /** The parse of the shown text; a text shorter than the last one starts afresh. */
-  advance(shownText: string): ParsedReply;
+  advance(shownText: string): StreamedParse;
 }
 
 export interface StreamingReplyParserOptions {
@@ -85,6 +91,7 @@ export function createStreamingReplyParser(turnId: string, options: StreamingRep
   let textBlocks!: Map<string, TextBlock>;
   let open!: TextSegment | FenceSegment;
   let lastTextBlock!: TextBlock | null;
+  let lastGrowing!: GrowingText | null;
 
   const newText = (): TextSegment => ({ mode: "text", restore: createSegmentRestore(redactions), lineTaken: false });
 
@@ -98,15 +105,17 @@ export function createStreamingReplyParser(turnId: string, options: StreamingRep
     textBlocks = new Map();
     open = newText();
     lastTextBlock = null;
+    lastGrowing = null;
   }
   reset();
 
   const textId = () => `${turnId}-seg-${segmentCount}`;
 
-  // The same block as last time when its text did not change, so the card can skip it.
-  function textBlock(id: string, text: string): TextBlock {
+  // The same block as last time when its text did not change, so the card can skip it. `same`
+  // answers that without reading a growing text, which would join it.
+  function textBlock(id: string, text: string, same?: boolean): TextBlock {
     const earlier = lastTextBlock;
-    const block: TextBlock = earlier && earlier.id === id && earlier.text === text ? earlier : { id, type: "text", text };
+    const block: TextBlock = earlier && earlier.id === id && (same ?? earlier.text === text) ? earlier : { id, type: "text", text };
     lastTextBlock = block;
     return block;
   }
@@ -177,8 +186,9 @@ export function createStreamingReplyParser(turnId: string, options: StreamingRep
   }
 
   // The kept blocks, plus what the line still arriving adds as the last line of the reply.
-  function withLastLine(): ParsedReply {
+  function withLastLine(): StreamedParse {
     let last: ReplyBlock | null = null;
+    let growing: GrowingText | null = null;
     let lastMalformed = 0;
     if (open.mode === "fence") {
       if (isFenceClose(line)) {
@@ -187,9 +197,12 @@ export function createStreamingReplyParser(turnId: string, options: StreamingRep
         else last = { id: inquiry.id, type: "inquiry", inquiry };
       }
     } else {
-      last = openTextBlock(open);
+      const opened = openTextBlock(open);
+      last = opened?.block ?? null;
+      if (opened && blocks.length === 0) growing = opened.growing;
     }
     return {
+      growing,
       blocks: last === null ? [...blocks] : [...blocks, last],
       inquiries: last?.type === "inquiry" ? [...inquiries, last.inquiry] : [...inquiries],
       visibleText: last?.type === "text" ? joinVisible(visibleText, last.text) : visibleText,
@@ -197,7 +210,7 @@ export function createStreamingReplyParser(turnId: string, options: StreamingRep
     };
   }
 
-  function openTextBlock(segment: TextSegment): TextBlock | null {
+  function openTextBlock(segment: TextSegment): { block: TextBlock; growing: GrowingText } | null {
     let extra = "";
     if (!segment.lineTaken && !mayBecomeMarker(line)) segment.lineTaken = true;
     if (segment.lineTaken) {
@@ -209,17 +222,20 @@ export function createStreamingReplyParser(turnId: string, options: StreamingRep
       if (trimmed !== inquiryMarker && !isMarkerBeginning(trimmed)) extra = line;
     }
     const id = textId();
-    const shown = segment.restore.started || extra !== "" ? segment.restore.shown(extra) : "";
-    if (shown === "") {
+    const growing = segment.restore.started || extra !== "" ? segment.restore.frame(extra) : null;
+    if (growing === null || growing.length === 0) {
       textBlocks.delete(id);
       return null;
     }
-    const block = textBlock(id, shown);
+    const earlier = lastGrowing;
+    const same = earlier !== null && earlier.pieces === growing.pieces && earlier.count === growing.count && earlier.tail === growing.tail;
+    lastGrowing = growing;
+    const block = textBlock(id, segment.restore.shown(extra), same);
     textBlocks.set(id, block);
-    return block;
+    return { block, growing };
   }
 
-  function append(added: string): ParsedReply {
+  function append(added: string): StreamedParse {
     seen += added.length;
     let rest = line + added;
     for (let end = rest.indexOf("\n"); end !== -1; end = rest.indexOf("\n")) {
