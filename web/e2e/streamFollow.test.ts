@@ -54,6 +54,14 @@ describe.skipIf(!built)("a fast streaming reply", () => {
       expect(bottom).toBeGreaterThan(860 / 2);
       expect(bottom).toBeLessThan(860);
     }
+    // The lines set apart while it grew hold the text as written: what was shown is where the
+    // finished paragraph begins.
+    const paragraph = reply.locator(".pw-md > p").last();
+    const shown = await paragraph.textContent();
+    await expect.poll(() => reply.locator(".pw-md-status").count(), { timeout: 60_000 }).toBe(0);
+    const finished = (await paragraph.textContent()) ?? "";
+    expect(finished.length).toBeGreaterThan(shown?.length ?? 0);
+    expect(finished.startsWith(shown ?? "-")).toBe(true);
     expect(faults.errors).toEqual([]);
     await page.close();
   });

@@ -160,9 +160,13 @@ describe("drawing a message block by block", () => {
     expect(messageMarkup(source)).toBe(wholeMarkup(source));
   });
 
-  it("draws a reply streamed as a growing text as its whole text draws, in every frame and once it ends", () => {
+  const numbers = Array.from({ length: 400 }, (_, index) => String(1_000_000 + index * 7)).join(" ");
+
+  it.each([
     // Past one run of blocks.
-    const reply = longReply(2_500);
+    ["a long reply", longReply(2_500), 1_499],
+    ["a long plain last line, Markdown at its end", `# Plan\n\n${numbers} and **done**`, 701],
+  ])("draws %s streamed as a growing text as its whole text draws, in every frame and once it ends", (_name, reply, step) => {
     const writer = growingTextWriter();
     const { container, rerender } = render(<MarkdownMessage source={writer.frame("")} streaming />);
     const shown = () => {
@@ -171,7 +175,7 @@ describe("drawing a message block by block", () => {
       return drawnMarkup(root);
     };
     let settled = 0;
-    for (let end = 0; end <= reply.length; end += 1_499) {
+    for (let end = 0; end <= reply.length; end += step) {
       const cut = Math.max(settled, end - 5);
       writer.append(reply.slice(settled, cut));
       settled = cut;
@@ -183,7 +187,6 @@ describe("drawing a message block by block", () => {
   }, 20_000);
 
   it("draws a streaming reply as its repaired blocks draw, a long plain paragraph included", () => {
-    const numbers = Array.from({ length: 400 }, (_, index) => String(1_000_000 + index * 7)).join(" ");
     for (const source of [`intro **bold\n\n${numbers} `, `# Plan\n\n${numbers}`, `${numbers}\n\n- item **open`, "a [link](https://ex"]) {
       const blocks = drawnBlocks(continueSplit(null, source), true);
       expect(messageMarkup(source, true)).toBe(blocks.map(wholeMarkup).join(""));

@@ -1,9 +1,10 @@
 import { memo, useMemo, useRef } from "react";
 import type { GrowingText } from "../lib/growingText";
-import { continueSplit, drawnBlocks, plainParagraphText, type BlockSplit } from "./markdownBlocks";
+import { continueSplit, drawnBlocks, drawsOpenLine, type BlockSplit } from "./markdownBlocks";
 import type { MarkdownBlock as MarkdownBlockRenderer } from "./MarkdownBlock";
 import { useMarkdownBlock } from "./markdownRenderer";
-import { PlainParagraph } from "./PlainParagraph";
+import { PlainParagraph, type ParagraphText } from "./PlainParagraph";
+import { plainParagraphText } from "./plainText";
 
 export type ImagePolicy = "inert" | "allow";
 
@@ -20,10 +21,12 @@ const runLength = 32;
 
 interface BlockRunProps {
   blocks: readonly string[];
+  /** The blocks drawn: an open line drawn apart is the last, beyond `blocks`. */
+  count: number;
   from: number;
   to: number;
   /** The last block's text when it is a paragraph without Markdown. */
-  plainLast: string | null;
+  plainLast: ParagraphText | null;
   streaming: boolean;
   inertImages: boolean;
   MarkdownBlock: typeof MarkdownBlockRenderer | null;
@@ -37,7 +40,7 @@ function sameRun(before: BlockRunProps, after: BlockRunProps): boolean {
     before.streaming !== after.streaming ||
     before.inertImages !== after.inertImages ||
     before.MarkdownBlock !== after.MarkdownBlock ||
-    (before.blocks.length === before.to) !== (after.blocks.length === after.to)
+    (before.count === before.to) !== (after.count === after.to)
   ) {
     return false;
   }
@@ -46,12 +49,12 @@ function sameRun(before: BlockRunProps, after: BlockRunProps): boolean {
 }
 
 // Its blocks are the message's own children, as though no run stood between them.
-const BlockRun = memo(function BlockRun({ blocks, from, to, plainLast, streaming, inertImages, MarkdownBlock }: BlockRunProps) {
+const BlockRun = memo(function BlockRun({ blocks, count, from, to, plainLast, streaming, inertImages, MarkdownBlock }: BlockRunProps) {
   const drawn = [];
   for (let index = from; index < to; index += 1) {
     const block = blocks[index];
     drawn.push(
-      plainLast !== null && index === blocks.length - 1 ? (
+      plainLast !== null && index === count - 1 ? (
         <PlainParagraph key={index} text={plainLast} growing={streaming} />
       ) : MarkdownBlock ? (
         <MarkdownBlock key={index} source={block} inertImages={inertImages} />
@@ -69,25 +72,30 @@ const BlockRun = memo(function BlockRun({ blocks, from, to, plainLast, streaming
 export function MarkdownMessage({ source, streaming = false, imagePolicy = "inert" }: MarkdownMessageProps) {
   // A streaming reply only grows: the split resumes at its last block instead of the start.
   const split = useRef<BlockSplit | null>(null);
-  const { blocks, plainLast } = useMemo(() => {
-    split.current = continueSplit(split.current, source);
-    const drawn = drawnBlocks(split.current, streaming);
+  const { blocks, count, plainLast } = useMemo(() => {
+    const next = continueSplit(split.current, source);
+    split.current = next;
+    const drawn = drawnBlocks(next, streaming);
+    if (next.openLine !== null && drawsOpenLine(next) && typeof source !== "string") {
+      return { blocks: drawn, count: drawn.length + 1, plainLast: { text: source, start: next.openLine } };
+    }
     const last = drawn.at(-1);
     // A last paragraph without Markdown stays drawn as it streamed, so the reply's end parses nothing.
-    return { blocks: drawn, plainLast: last !== undefined ? plainParagraphText(last) : null };
+    return { blocks: drawn, count: drawn.length, plainLast: last !== undefined ? plainParagraphText(last) : null };
   }, [source, streaming]);
   const inertImages = imagePolicy === "inert";
   const MarkdownBlock = useMarkdownBlock();
   const runs = [];
-  for (let from = 0; from < blocks.length; from += runLength) {
-    const to = Math.min(blocks.length, from + runLength);
+  for (let from = 0; from < count; from += runLength) {
+    const to = Math.min(count, from + runLength);
     runs.push(
       <BlockRun
         key={from}
         blocks={blocks}
+        count={count}
         from={from}
         to={to}
-        plainLast={to === blocks.length ? plainLast : null}
+        plainLast={to === count ? plainLast : null}
         streaming={streaming}
         inertImages={inertImages}
         MarkdownBlock={MarkdownBlock}

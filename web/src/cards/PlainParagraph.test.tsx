@@ -2,7 +2,8 @@
 import { act, cleanup, render } from "@testing-library/react";
 import { Profiler } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { PlainParagraph } from "./PlainParagraph";
+import { growingTextWriter } from "../lib/growingText";
+import { PlainParagraph, type ParagraphText } from "./PlainParagraph";
 
 // A stand-in for the browser's line breaking: words never split, a line holds `lineLength`
 // characters, and each text node begins a line, as the text after a block does.
@@ -78,14 +79,34 @@ function shownLines(paragraph: HTMLElement): string[] {
   return [...paragraph.childNodes].flatMap((node) => linesOf(node.textContent ?? ""));
 }
 
+// The frames of a paragraph as a string each, or read from a growing text after a heading, its
+// last three characters a tail.
+function paragraphFrames(growing: boolean): (text: string) => ParagraphText {
+  if (!growing) return (text) => text;
+  const writer = growingTextWriter();
+  const heading = "# Plan\n\n";
+  let settled = 0;
+  writer.append(heading);
+  return (text) => {
+    const cut = Math.max(settled, text.length - 3);
+    writer.append(text.slice(settled, cut));
+    settled = cut;
+    return { text: writer.frame(text.slice(cut)), start: heading.length };
+  };
+}
+
 describe("PlainParagraph", () => {
-  it("sets settled lines apart as words arrive, keeping the text, the lines and the settled blocks", () => {
-    const { container, rerender } = render(<PlainParagraph text="" growing />);
+  it.each([
+    ["a string", false],
+    ["a growing text", true],
+  ])("sets settled lines apart as words arrive, keeping the text, the lines and the settled blocks, from %s", (_name, growing) => {
+    const frameOf = paragraphFrames(growing);
+    const { container, rerender } = render(<PlainParagraph text={frameOf("")} growing />);
     const paragraph = container.querySelector("p") as HTMLElement;
     let firstBlock: Element | null = null;
     for (let count = 5; count <= words.length; count += 7) {
       const text = words.slice(0, count).join(" ");
-      rerender(<PlainParagraph text={text} growing />);
+      rerender(<PlainParagraph text={frameOf(text)} growing />);
       laidOut();
       expect(paragraph.textContent).toBe(text);
       expect(shownLines(paragraph)).toEqual(linesOf(text));

@@ -4,13 +4,14 @@ import { growingTextWriter } from "../lib/growingText";
 import {
   continueSplit,
   drawnBlocks,
+  drawsOpenLine,
   hasDefinitions,
-  plainParagraphText,
   repairLastLine,
   repairStreamingBlock,
   splitMarkdownBlocks,
   type BlockSplit,
 } from "./markdownBlocks";
+import { plainParagraphText } from "./plainText";
 
 const messageBlocks = (source: string, streaming: boolean) => drawnBlocks(continueSplit(null, source), streaming);
 
@@ -34,6 +35,11 @@ const markdownLine = fc.constantFrom(
   "    indented",
 );
 const markdownSource = fc.array(markdownLine, { maxLength: 30 }).map((lines) => lines.join("\n"));
+
+// Long lines a reply streams word by word: plain, or plain until a mark or an address comes.
+const numbers = Array.from({ length: 60 }, (_, index) => String(1_000 + index * 7)).join(" ");
+const longLine = fc.constantFrom(numbers, `Über ${numbers}`, `${numbers} **bold**`, `${numbers} see www.example.org`, `1. ${numbers}`, `  ${numbers}`, `> ${numbers}`);
+const longLinedSource = fc.array(fc.oneof(markdownLine, longLine), { maxLength: 12 }).map((lines) => lines.join("\n"));
 
 describe("repairLastLine", () => {
   it.each([
@@ -114,9 +120,9 @@ describe("continueSplit", () => {
     );
   });
 
-  it("splits a growing text frame by frame as it splits each frame's whole text", () => {
+  it("splits a growing text frame by frame as it splits each frame's whole text, long last lines included", () => {
     fc.assert(
-      fc.property(markdownSource, fc.array(fc.nat(), { maxLength: 8 }), fc.nat({ max: 4 }), (source, cuts, tailLength) => {
+      fc.property(fc.oneof(markdownSource, longLinedSource), fc.array(fc.nat(), { maxLength: 8 }), fc.nat({ max: 4 }), (source, cuts, tailLength) => {
         const ends = [...new Set(cuts.map((cut) => cut % (source.length + 1)))].sort((a, b) => a - b);
         const writer = growingTextWriter();
         let settled = 0;
@@ -125,9 +131,14 @@ describe("continueSplit", () => {
           const cut = Math.max(settled, end - tailLength);
           writer.append(source.slice(settled, cut));
           settled = cut;
-          split = continueSplit(split, writer.frame(source.slice(cut, end)));
-          expect(split.blocks.map((block) => block.text)).toEqual(splitMarkdownBlocks(source.slice(0, end)));
-          expect(drawnBlocks(split, true)).toEqual(messageBlocks(source.slice(0, end), true));
+          const frame = writer.frame(source.slice(cut, end));
+          split = continueSplit(split, frame);
+          // A long plain last line is no block of the split: it is drawn from the growing text.
+          const open = split.openLine === null ? [] : [source.slice(split.openLine, end)];
+          expect([...split.blocks.map((block) => block.text), ...open]).toEqual(splitMarkdownBlocks(source.slice(0, end)));
+          const drawn = drawnBlocks(split, true);
+          expect(drawsOpenLine(split) ? [...drawn, ...open] : drawn).toEqual(messageBlocks(source.slice(0, end), true));
+          if (split.openLine !== null) expect(plainParagraphText(open[0])).toBe(open[0]);
         }
       }),
     );

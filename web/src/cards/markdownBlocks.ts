@@ -1,6 +1,7 @@
 // Splitting a message into Markdown blocks, and repairing the last block of
 // a reply that is still streaming so half-written syntax never flashes.
-import { grewFrom, textFrom, textOf, type GrowingText } from "../lib/growingText";
+import { grewFrom, lastLineStart, textBetween, textFrom, textOf, type GrowingText } from "../lib/growingText";
+import { isPlainOpenLine, openLineLength } from "./plainText";
 
 const fenceLinePattern = /^[ \t]{0,3}(`{3,}|~{3,})(.*)$/;
 const listLinePattern = /^\s*(?:[-*+]|\d{1,9}[.)])(?:\s|$)/;
@@ -138,7 +139,13 @@ export function splitMarkdownBlocks(source: string): string[] {
 export interface BlockSplit {
   source: string | GrowingText;
   blocks: SourceBlock[];
+  /**
+   * Where a growing source's last line starts when that line is long and a paragraph of its own
+   * without Markdown: it is then no block of `blocks`, and is drawn from the growing text.
+   */
+  openLine: number | null;
 }
+
 
 function sourceFrom(source: string | GrowingText, from: number): string {
   return typeof source === "string" ? source.slice(from) : textFrom(source, from);
@@ -158,11 +165,26 @@ function grewOn(source: string | GrowingText, previous: string | GrowingText): b
 export function continueSplit(previous: BlockSplit | null, source: string | GrowingText): BlockSplit {
   const blocks = previous?.blocks ?? [];
   const last = blocks.at(-1);
-  if (!previous || !last || !grewOn(source, previous.source)) return { source, blocks: splitFrom(sourceFrom(source, 0), 0) };
-  const firstLineWhole = sourceFrom(previous.source, last.start).includes("\n");
+  if (!previous || !last || !grewOn(source, previous.source)) return { source, ...splitOn(source, 0) };
+  // A block before an open line has the open line after it.
+  const firstLineWhole = previous.openLine !== null || sourceFrom(previous.source, last.start).includes("\n");
   const kept = firstLineWhole || blocks.length === 1 ? blocks.length - 1 : blocks.length - 2;
   const from = blocks[kept].start;
-  return { source, blocks: [...blocks.slice(0, kept), ...splitFrom(sourceFrom(source, from), from)] };
+  const { blocks: added, openLine } = splitOn(source, from);
+  return { source, blocks: [...blocks.slice(0, kept), ...added], openLine };
+}
+
+// The split from `from` on. A long plain last line splits as any line that starts with a letter
+// does, so "x" stands in for it: the blocks before it are those of the whole text.
+function splitOn(source: string | GrowingText, from: number): { blocks: SourceBlock[]; openLine: number | null } {
+  if (typeof source !== "string") {
+    const line = lastLineStart(source);
+    if (line >= from && source.length - line >= openLineLength && isPlainOpenLine(source, line)) {
+      const blocks = splitFrom(textBetween(source, from, line) + "x", from);
+      if (blocks.at(-1)?.start === line) return { blocks: blocks.slice(0, -1), openLine: line };
+    }
+  }
+  return { blocks: splitFrom(sourceFrom(source, from), from), openLine: null };
 }
 
 // A link reference or footnote definition serves the whole text, so such a text is parsed whole.
@@ -183,25 +205,6 @@ function blockHasDefinitions(block: SourceBlock): boolean {
     blockDefinitions.set(block, known);
   }
   return known;
-}
-
-// Text Markdown leaves as it is: no mark, entity, autolink or line that could open a block. The
-// letter classes cost ten times the plain ones, so they are tried only on text that needs them.
-// A bare repeated class, not a repeated group: the desktop window's engine keeps backtracking
-// state for each pass of a group, 76 ms on a 120,000-character paragraph instead of 0.2.
-const plainAsciiParagraphPattern = /^[A-Za-z0-9][A-Za-z0-9 ,.;:?'"()%-]*$/;
-const plainParagraphPattern = /^[\p{L}\p{N}][\p{L}\p{N} ,.;:?'"()%-]*$/u;
-const nonAsciiPattern = /[^\x00-\x7f]/;
-const orderedListStartPattern = /^\d{1,9}[.)](?: |$)/;
-
-function isPlainParagraph(block: string): boolean {
-  return plainAsciiParagraphPattern.test(block) || (nonAsciiPattern.test(block) && plainParagraphPattern.test(block));
-}
-
-/** The text a one-line paragraph without any Markdown renders as, or null for any other block. */
-export function plainParagraphText(block: string): string | null {
-  if (!isPlainParagraph(block) || orderedListStartPattern.test(block) || /www\./i.test(block)) return null;
-  return block.trimEnd();
 }
 
 function hasOpenFence(lines: readonly string[]): boolean {
@@ -282,9 +285,18 @@ export function repairLastLine(line: string): string {
   return text;
 }
 
-/** The blocks of a split to draw: one block for a text with definitions, the last one repaired while streaming. */
+/** Whether a split draws its open line apart: a text with definitions is drawn whole instead. */
+export function drawsOpenLine(split: BlockSplit): boolean {
+  return split.openLine !== null && !split.blocks.some(blockHasDefinitions);
+}
+
+/**
+ * The blocks of a split to draw: one block for a text with definitions, the last one repaired
+ * while streaming. An open line drawn apart is not among them, and needs no repair.
+ */
 export function drawnBlocks(split: BlockSplit, streaming: boolean): string[] {
   const { source, blocks } = split;
+  if (split.openLine !== null) return drawsOpenLine(split) ? blocks.map((block) => block.text) : [textOf(source)];
   const last = blocks.at(-1);
   if (!last) return [];
   const repaired = streaming ? repairStreamingBlock(last.text) : last.text;

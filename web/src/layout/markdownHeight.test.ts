@@ -18,6 +18,7 @@ function growingFrames(text: string, step: number): { frame: GrowingText; text: 
 
 // Without a canvas every character is 7.2 px wide, so 50 characters fill a 360 px line.
 const line = "x".repeat(49);
+const numbers = Array.from({ length: 80 }, (_, index) => String(1_000 + index * 7)).join(" ");
 
 describe("markdownTextHeight", () => {
   it.each([
@@ -44,6 +45,7 @@ describe("markdownTextHeight", () => {
   it.each([
     ["blocks of every kind", ["## Plan", line, "", "- one", "- two", "", "> quoted", "", "| A | B |", "|---|---|", "| 1 | 2 |", "", "### Doses", line, ""].join("\n")],
     ["blank lines inside a fence, and a fence left open", ["Intro", "", "```text", "a", "", "b", "```", "", line, "", "```", "", "still code"].join("\n")],
+    ["long lines: a paragraph, a list item going on, a code line", [numbers, "", "- one", numbers, "", "```", numbers].join("\n")],
   ])("measures %s growing at its end the same as afresh", async (_name, reply) => {
     vi.resetModules();
     const growing = await import("./markdownHeight");

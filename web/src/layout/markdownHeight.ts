@@ -4,8 +4,9 @@
 // items and quotes indented. Counting the source's lines took every blank line, rule row and
 // fence for a line of text, and left empty room under long replies.
 import { fenceMarkerOf, isBlankLine, isCompleteDelimiterRow, isListLine, isQuoteLine, isTableLine } from "../cards/markdownBlocks";
-import { settledLength, textFrom, type GrowingText } from "../lib/growingText";
-import { wrappedLineCount } from "../ui/textMetrics";
+import { openLineLength, opensAsText } from "../cards/plainText";
+import { lastLineStart, settledLength, textBetween, textFrom, type GrowingText } from "../lib/growingText";
+import { wrappedLineCount, wrappedOpenLineCount } from "../ui/textMetrics";
 
 const blockGap = 12;
 const headingGap = 15;
@@ -50,12 +51,29 @@ function rememberScannedPrefix(prefix: ScannedPrefix): void {
   if (scannedPrefixes.length > scannedPrefixLimit) scannedPrefixes.pop();
 }
 
+// A long last line that goes on a paragraph is scanned as this one line, which opens no block
+// either, and wraps as the growing text's line: it is never joined whole.
+const openLineStandIn = "\u0001";
+
+function openLineOf(source: GrowingText, offset: number): { text: GrowingText; start: number } | null {
+  const start = lastLineStart(source);
+  if (start < offset || source.length - start < openLineLength || !opensAsText(textBetween(source, start, start + 16))) return null;
+  return { text: source, start };
+}
+
 /** Height in pixels of `source` drawn as Markdown at `width`, its text lines `lineHeight` apart. */
 export function markdownTextHeight(source: string | GrowingText, width: number, lineHeight: number): number {
   const known = longestScannedPrefix(source, width, lineHeight);
   const offset = known?.length ?? 0;
-  const lines = (typeof source !== "string" ? textFrom(source, offset) : offset === 0 ? source : source.slice(offset)).split("\n");
-  const wrapped = (text: string, at: number) => wrappedLineCount(text, Math.max(1, at)) * lineHeight;
+  let open = typeof source !== "string" ? openLineOf(source, offset) : null;
+  const before = open !== null ? textBetween(open.text, offset, open.start) : "";
+  // A line of the text itself must never be taken for the stand-in.
+  if (before.includes(openLineStandIn)) open = null;
+  const text =
+    typeof source !== "string" ? (open !== null ? before + openLineStandIn : textFrom(source, offset)) : offset === 0 ? source : source.slice(offset);
+  const lines = text.split("\n");
+  const wrapped = (line: string, at: number) =>
+    (open !== null && line === openLineStandIn ? wrappedOpenLineCount(open.text, open.start, Math.max(1, at)) : wrappedLineCount(line, Math.max(1, at))) * lineHeight;
   let total = known?.total ?? 0;
   let count = known?.blocks ?? 0;
   const add = (block: Block) => {

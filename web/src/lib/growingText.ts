@@ -80,6 +80,43 @@ function join(text: GrowingText, start: number): string {
   return parts.join("");
 }
 
+/** The text from `from` up to `to`, joined from the pieces between them only. */
+export function textBetween(text: GrowingText, from: number, to: number): string {
+  const end = Math.min(to, text.length);
+  if (end <= from) return "";
+  const settled = settledLength(text);
+  if (from >= settled) return text.tail.slice(from - settled, end - settled);
+  const parts: string[] = [];
+  for (let index = pieceAfter(text, from); index < text.count; index += 1) {
+    const pieceStart = index === 0 ? 0 : text.ends[index - 1];
+    if (pieceStart >= end) break;
+    parts.push(text.pieces[index].slice(Math.max(0, from - pieceStart), end - pieceStart));
+  }
+  if (end > settled) parts.push(text.tail.slice(0, end - settled));
+  return parts.join("");
+}
+
+// Where the settled pieces' last line feed is, by text: each frame looks through its new pieces only.
+const lineFeeds = new WeakMap<readonly string[], { count: number; after: number }>();
+
+/** Where the text's last line starts: just after its last line feed, or 0. */
+export function lastLineStart(text: GrowingText): number {
+  const inTail = text.tail.lastIndexOf("\n");
+  if (inTail >= 0) return settledLength(text) + inTail + 1;
+  let known = lineFeeds.get(text.pieces);
+  if (!known || known.count > text.count) known = { count: 0, after: 0 };
+  let after = known.after;
+  for (let index = text.count - 1; index >= known.count; index -= 1) {
+    const at = text.pieces[index].lastIndexOf("\n");
+    if (at >= 0) {
+      after = (index === 0 ? 0 : text.ends[index - 1]) + at + 1;
+      break;
+    }
+  }
+  lineFeeds.set(text.pieces, { count: text.count, after });
+  return after;
+}
+
 export function wholeText(text: GrowingText): string {
   return textFrom(text, 0);
 }

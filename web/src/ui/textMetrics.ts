@@ -4,6 +4,8 @@
 // page left open cannot grow it without bound, and it is only ever cleared (never trimmed),
 // when the loaded web fonts change the metrics.
 
+import { settledLength, textFrom, type GrowingText } from "../lib/growingText";
+
 type Measure = (text: string) => number;
 
 export const textMeasureCacheLimit = 4096;
@@ -18,8 +20,9 @@ let fontsHookArmed = false;
 let fontsCallback: (() => void) | null = null;
 let fontResetPending = false;
 const measuredPrefixLimit = 8;
-// Wraps measured with the current widths; see wrappedLineCount.
+// Wraps measured with the current widths; see wrappedLineCount and wrappedOpenLineCount.
 const measuredPrefixes: { width: number; text: string; state: WrapState }[] = [];
+const measuredOpenLines: { pieces: readonly string[]; start: number; width: number; at: number; state: WrapState }[] = [];
 
 function createMeasure(): Measure | "unavailable" | null {
   if (typeof document === "undefined" || !document.body) return null;
@@ -70,6 +73,7 @@ function dropMeasure(): void {
   measure = null;
   widths.clear();
   measuredPrefixes.length = 0;
+  measuredOpenLines.length = 0;
 }
 
 /** Creates the measuring function when there is none and arms the fonts-ready hook (once per page). */
@@ -77,6 +81,7 @@ export function primeTextMeasure(): void {
   if (measure === null) {
     measure = createMeasure();
     measuredPrefixes.length = 0;
+    measuredOpenLines.length = 0;
   }
   armFontsHook();
 }
@@ -181,5 +186,27 @@ export function wrappedLineCount(text: string, width: number): number {
     at = cut;
   }
   const end = wrapFrom(state, text.slice(at), lineWidth);
+  return end.done + end.lines;
+}
+
+/**
+ * `wrappedLineCount` of a growing text's last line, from `start` (a line start) to its end. The
+ * wrap is resumed after the last space measured in a settled part of the line, so each frame
+ * measures and joins only the words that arrived.
+ */
+export function wrappedOpenLineCount(text: GrowingText, start: number, width: number): number {
+  const lineWidth = Math.max(1, width);
+  const known = measuredOpenLines.find((line) => line.pieces === text.pieces && line.start === start && line.width === lineWidth && line.at <= text.length);
+  const at = known ? known.at : start;
+  let state = known ? known.state : paragraphStart;
+  const rest = textFrom(text, at);
+  const settled = settledLength(text) - at;
+  const cut = settled > 0 ? rest.lastIndexOf(" ", settled - 1) + 1 : 0;
+  if (cut > 0) {
+    state = wrapFrom(state, rest.slice(0, cut - 1), lineWidth);
+    measuredOpenLines.unshift({ pieces: text.pieces, start, width: lineWidth, at: at + cut, state });
+    if (measuredOpenLines.length > measuredPrefixLimit) measuredOpenLines.pop();
+  }
+  const end = wrapFrom(state, rest.slice(cut), lineWidth);
   return end.done + end.lines;
 }
