@@ -6,7 +6,7 @@ import type { ComposerFixtureWindow } from "./fixtures/composer/composerFixtureA
 import { useComposerSession } from "./fixtures/composer/composerSession";
 import type { PageFaults } from "./support/browser";
 import { connectionServiceBuilt } from "./support/connectionService";
-import { seriousViolations, setTheme, tabTo } from "./support/pageChecks";
+import { seriousViolations, setTheme, tabTo, waitForOpaque } from "./support/pageChecks";
 
 const built = connectionServiceBuilt();
 if (!built) console.warn("[prattlewick] The connection service is not built (make service); the composer tests are skipped.");
@@ -185,13 +185,15 @@ describe.skipIf(!built)("the composer rail against the real connection service",
   it.each(["light", "dark"] as const)("has no serious accessibility violation with each menu open (%s)", async (theme) => {
     await setTheme(page, theme);
     expect(await seriousViolations(page)).toEqual([]);
-    for (const [button, opened] of [
-      ["Attach", page.getByRole("menu", { name: "Attachment sources" })],
-      [/^Persona: /, page.getByRole("listbox", { name: "Choose persona" })],
+    // Each menu fades in by a script: its text is scanned once it draws at full opacity.
+    for (const [button, opened, faded] of [
+      ["Attach", page.getByRole("menu", { name: "Attachment sources" }), '[role="menu"][aria-label="Attachment sources"]'],
+      [/^Persona: /, page.getByRole("listbox", { name: "Choose persona" }), "[data-model-selector-phase]"],
     ] as const) {
       await tabTo(page, button);
       await page.keyboard.press("Enter");
       await opened.waitFor();
+      await waitForOpaque(page, faded);
       expect(await seriousViolations(page)).toEqual([]);
       await page.keyboard.press("Escape");
       await opened.waitFor({ state: "detached" });
