@@ -358,6 +358,8 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       await window.press("Escape");
       await waitUntil(() => window.count(workspaceView.mediaStrip), (count) => count === 0, "the media strip to close");
       await waitUntil(() => window.count(workspaceView.sceneAtRest), (count) => count === 1, "the conversation at rest again");
+      // The keyboard comes back a frame after the rest: a press before it would be taken from the next control.
+      await waitUntil(() => window.hasFocus(workspaceView.sentPicture), Boolean, "the focus back on the picture");
     });
 
     it("browses the personas over a veiled stage by keyboard and commits one, and the conversation's model follows", async () => {

@@ -57,6 +57,16 @@ async function openSupport(linkId: string): Promise<void> {
 
 const heading = () => shell().executeScript<string>("return document.querySelector('main h1')?.textContent ?? '';");
 const waitForHeading = (text: string) => waitUntil(heading, (shown) => shown === text, `the heading ${text}`);
+// "Submitted!" shows only until the form resets, and a slow window can show it between two reads:
+// from the press on, the page keeps each heading it draws.
+const watchHeadings = () =>
+  shell().executeScript(`window.headingsSeen = [];
+    new MutationObserver(() => {
+      const shown = document.querySelector('main h1')?.textContent ?? '';
+      if (window.headingsSeen.at(-1) !== shown) window.headingsSeen.push(shown);
+    }).observe(document.body, { subtree: true, childList: true, characterData: true });`);
+const waitForHeadingDrawn = (text: string) =>
+  waitUntil(() => shell().executeScript<string[]>("return window.headingsSeen;"), (seen) => seen.includes(text), `the heading ${text}`);
 const left = (selector: string) => shell().executeScript<number>("return document.querySelector(arguments[0])?.getBoundingClientRect().left ?? NaN;", selector);
 // A step's body comes in once the one before it has left: wait for what is looked for.
 const located = (selector: string) => shell().wait(until.elementLocated(By.css(selector)), waitLimitMs, `no element matches ${selector}`);
@@ -91,8 +101,9 @@ describe("the support-link page in the desktop window", () => {
     await located("main input[type='file']");
     await click("[data-support-button='next']");
     await waitForHeading("one last thing");
+    await watchHeadings();
     await (await located("textarea[aria-label='extra notes, steps to reproduce...']")).sendKeys(Key.ENTER);
-    await waitForHeading("Submitted!");
+    await waitForHeadingDrawn("Submitted!");
     const card = await shell().wait(until.elementLocated(By.css("li[data-ticket-id]")), waitLimitMs, "the ticket in the list");
     expect(await card.getAttribute("textContent")).toContain("Window ticket");
     const ticketId = await card.getAttribute("data-ticket-id");
@@ -123,8 +134,9 @@ describe("the support-link page in the desktop window", () => {
     await (await located("input[type=file]")).sendKeys(files.join("\n"));
     await click("button[aria-label='Remove first.png']");
     await click("[data-support-button='next']");
+    await watchHeadings();
     await click("[data-support-button='next']");
-    await waitForHeading("Submitted!");
+    await waitForHeadingDrawn("Submitted!");
     await waitForHeading("Hello Guest!");
     const seen = await shell().executeScript<{ created: string[]; revoked: string[] }>("return window.objectUrlsSeen;");
     expect(seen.created).toHaveLength(2);
