@@ -106,6 +106,13 @@ async function chooseTool(window: WorkspaceWindow, label: string): Promise<void>
     (count) => count > 0,
     "the tools orbit to open",
   );
+  await pressInOrbit(window, action);
+}
+
+/** The orbit gives its first action the keyboard a frame after it opens: a press before that
+ *  would have the keyboard taken from under it, and the first action pressed instead. */
+async function pressInOrbit(window: WorkspaceWindow, action: string): Promise<void> {
+  await waitUntil(() => window.hasFocus("[data-toolbox-action]"), Boolean, "the orbit to take the keyboard");
   await window.pressEnterOn(action);
 }
 
@@ -254,7 +261,7 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       expect(await window.count(workspaceView.toolboxAction("Copy chat"))).toBe(0);
       await window.pressEnterOn(workspaceView.toolboxTrigger);
       await window.waitFor(workspaceView.toolboxAction("Copy chat"));
-      await window.pressEnterOn(workspaceView.toolboxAction("Copy chat"));
+      await pressInOrbit(window, workspaceView.toolboxAction("Copy chat"));
     });
 
     it("offers a saved reply in the media browser", async () => {

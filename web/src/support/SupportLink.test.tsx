@@ -187,7 +187,9 @@ describe("a submission", { timeout: 20_000 }, () => {
     press("Submit");
     await settle();
     expect(append).toHaveBeenCalledTimes(1);
-    advance(2_100);
+    // The success view comes in on the first advance; the reset is counted from it.
+    advance(500);
+    advance(1_600);
     toLastStep();
     await submitFromNotes();
     advance(500);

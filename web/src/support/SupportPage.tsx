@@ -61,7 +61,7 @@ export function SupportPage({ linkId, link }: { linkId: string; link: SupportLin
         className="relative mx-auto max-w-[540px] px-6 pb-20"
         style={{ paddingTop: tickets.length > 0 ? 60 : "max(0px, calc(50vh - 260px))" }}
       >
-        <TitleBlock step={form.state.step} success={form.state.success} strings={strings} link={link} rightToLeft={rightToLeft} still={still} />
+        <TitleBlock step={form.state.step} success={form.state.success} strings={strings} link={link} rightToLeft={rightToLeft} still={still} onSuccessShown={form.successShown} />
         <div className="mt-6">
           <FormCard form={form} strings={strings} color={link.color} rightToLeft={rightToLeft} still={still} />
         </div>

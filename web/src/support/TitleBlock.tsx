@@ -1,6 +1,7 @@
 // The title block above the card: the organisation, the step's main line and its sub line, or,
 // after a submission, the burst with the success texts.
 import { AnimatePresence, motion } from "motion/react";
+import { useEffect } from "react";
 import { subLineKey, titleLineKey, type SupportStep } from "./supportForm";
 import type { SupportLinkEntry } from "./supportData";
 import { SubmitBurst } from "./SubmitBurst";
@@ -36,6 +37,12 @@ function Letters({ text }: { text: string }) {
   );
 }
 
+/** Tells, once, that the success view is in the document. */
+function ShownSignal({ onShown }: { onShown(): void }) {
+  useEffect(() => onShown(), [onShown]);
+  return null;
+}
+
 export function TitleBlock(props: {
   step: SupportStep;
   success: boolean;
@@ -43,8 +50,9 @@ export function TitleBlock(props: {
   link: SupportLinkEntry;
   rightToLeft: boolean;
   still: boolean;
+  onSuccessShown(): void;
 }) {
-  const { step, success, strings, link, rightToLeft, still } = props;
+  const { step, success, strings, link, rightToLeft, still, onSuccessShown } = props;
   const line = mainLine(step, strings, link);
   const lettered = step === 0 && !rightToLeft && !still;
   const view = success ? "success" : `step-${step}-${line}`;
@@ -61,6 +69,7 @@ export function TitleBlock(props: {
         >
           {success ? (
             <>
+              <ShownSignal onShown={onSuccessShown} />
               <SubmitBurst color={link.color} still={still} />
               <h1 className="font-serif italic text-[40px] leading-tight">{strings.submitted}</h1>
               <p className="mt-1 text-body text-ink-muted">{strings.ticketAdded}</p>

@@ -26,6 +26,8 @@ export interface SupportForm {
   addFiles(files: readonly File[]): void;
   removeFile(key: number): void;
   submitTicket(): Promise<void>;
+  /** The success view has come in: the reset is counted from here. */
+  successShown(): void;
 }
 
 export function useSupportForm({ link, append, onFiled, scrollToEnd }: SupportFormOptions): SupportForm {
@@ -37,6 +39,9 @@ export function useSupportForm({ link, append, onFiled, scrollToEnd }: SupportFo
   const nextKey = useRef(0);
   const timers = useRef(new Set<ReturnType<typeof setTimeout>>());
   const mounted = useRef(true);
+  // The title's success view comes in only once the last step's line has left, on the window's
+  // frames: a window that draws none for a while would reset the form before it ever showed.
+  const resetPending = useRef(false);
 
   const later = useCallback((ms: number, run: () => void) => {
     const timer = setTimeout(() => {
@@ -103,15 +108,21 @@ export function useSupportForm({ link, append, onFiled, scrollToEnd }: SupportFo
     if (!mounted.current) return;
     later(supportTimings.successAfterAppendMs, () => {
       onFiled(ticket);
+      resetPending.current = true;
       dispatch({ type: "succeeded", nextTicketId: nextTicketId(form.ticketId, Date.now()) });
       later(supportTimings.scrollAfterSuccessMs, scrollToEnd);
-      later(supportTimings.resetAfterSuccessMs, () => {
-        revokeAll();
-        dispatch({ type: "reset" });
-        running.current = false;
-      });
     });
-  }, [append, later, link, onFiled, revokeAll, scrollToEnd]);
+  }, [append, later, link, onFiled, scrollToEnd]);
 
-  return { state, dispatch, addFiles, removeFile, submitTicket };
+  const successShown = useCallback(() => {
+    if (!resetPending.current) return;
+    resetPending.current = false;
+    later(supportTimings.resetAfterSuccessMs, () => {
+      revokeAll();
+      dispatch({ type: "reset" });
+      running.current = false;
+    });
+  }, [later, revokeAll]);
+
+  return { state, dispatch, addFiles, removeFile, submitTicket, successShown };
 }

@@ -17,8 +17,8 @@ export interface SegmentRestore {
   readonly started: boolean;
   /** The restored, trimmed segment, as though `extra` were appended too. */
   shown(extra?: string): string;
-  /** The same text as `shown`, in the pieces restored so far and the tail after the last cut. */
-  frame(extra?: string): GrowingText;
+  /** `shown`, and the same text in the pieces restored so far and the tail after the last cut. */
+  read(extra?: string): { text: string; frame: GrowingText };
 }
 
 /** Whether the code unit at the index is white space as trimming sees it. */
@@ -45,6 +45,7 @@ export function createSegmentRestore(redactions: readonly Redaction[]): SegmentR
   let pending = "";
   let started = false;
   const pieces = growingTextWriter();
+  const textOf = ({ tail }: GrowingText) => (settled === "" ? tail : tail === "" ? settled : settled + tail);
   const frame = (extra = "") => {
     const tail = pending + extra;
     const restoredTail = tail === "" ? "" : restore(tail);
@@ -71,10 +72,11 @@ export function createSegmentRestore(redactions: readonly Redaction[]): SegmentR
       return started;
     },
     shown(extra = "") {
-      const end = frame(extra).tail;
-      if (settled === "") return end;
-      return end === "" ? settled : settled + end;
+      return textOf(frame(extra));
     },
-    frame,
+    read(extra = "") {
+      const growing = frame(extra);
+      return { text: textOf(growing), frame: growing };
+    },
   };
 }

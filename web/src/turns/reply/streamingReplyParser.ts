@@ -222,15 +222,16 @@ export function createStreamingReplyParser(turnId: string, options: StreamingRep
       if (trimmed !== inquiryMarker && !isMarkerBeginning(trimmed)) extra = line;
     }
     const id = textId();
-    const growing = segment.restore.started || extra !== "" ? segment.restore.frame(extra) : null;
-    if (growing === null || growing.length === 0) {
+    const read = segment.restore.started || extra !== "" ? segment.restore.read(extra) : null;
+    const growing = read?.frame ?? null;
+    if (read === null || growing === null || growing.length === 0) {
       textBlocks.delete(id);
       return null;
     }
     const earlier = lastGrowing;
     const same = earlier !== null && earlier.pieces === growing.pieces && earlier.count === growing.count && earlier.tail === growing.tail;
     lastGrowing = growing;
-    const block = textBlock(id, segment.restore.shown(extra), same);
+    const block = textBlock(id, read.text, same);
     textBlocks.set(id, block);
     return { block, growing };
   }
