@@ -185,6 +185,8 @@ export function describeMainRoad(name: string, windows: () => RoadWindows, optio
       await waitUntil(() => window.text(workspaceView.currentConversation), (name) => name === "Conversation 2", "the list to open the new conversation");
       await window.click(workspaceView.conversationRow(homeConversationId));
       await window.waitFor(workspaceView.ready());
+      // A conversation picked from the list is picked to write in: the composer takes the keyboard.
+      await waitUntil(() => window.hasFocus(workspaceView.composer), Boolean, "the composer to take the keyboard");
     });
 
     it("takes the typed query as soon as the search opens, and closes it on Escape", async () => {

@@ -1,7 +1,7 @@
 // The workspace window in the desktop shell, through WebKitWebDriver and the W3C WebDriver protocol.
 import { existsSync, readdirSync, statSync } from "node:fs";
 import path from "node:path";
-import { By, error, Key, until, type WebDriver } from "selenium-webdriver";
+import { By, error, Key, until, type WebDriver, type WebElement } from "selenium-webdriver";
 import { readEverythingStored, readStoredRecord } from "../support/storedBoard";
 import { dropPicture } from "./dropPicture";
 import { workspaceView, type ShownMessage, type WorkspaceWindow } from "./workspaceView";
@@ -51,6 +51,19 @@ const pressableButtonNamed = (name: string) =>
   By.xpath(`.//button[${namedButton(name)} and not(@disabled) and not(ancestor-or-self::*[@inert])]`);
 
 const partialSuffix = ".wkdownload";
+
+// The page hands the keyboard on a frame after some changes (a closing overlay gives it back, a
+// picked conversation gives it to the composer): a button focused just before would lose it, and
+// the key would go elsewhere. So a button is pressed only once it has kept the keyboard over two frames.
+const keepsFocus = `const element = arguments[0];
+  const done = arguments[arguments.length - 1];
+  element.focus({ preventScroll: true });
+  requestAnimationFrame(() => requestAnimationFrame(() => done(document.activeElement === element)));`;
+
+async function pressEnter(driver: WebDriver, element: WebElement): Promise<void> {
+  await driver.wait(() => driver.executeAsyncScript<boolean>(keepsFocus, element), waitLimitMs, "the control to keep the keyboard");
+  await element.sendKeys(Key.ENTER);
+}
 
 /** `downloadFolder` is where the window's engine saves what the page downloads. */
 export function webDriverWindow(driver: WebDriver, downloadFolder: string): WorkspaceWindow {
@@ -160,13 +173,14 @@ export function webDriverWindow(driver: WebDriver, downloadFolder: string): Work
         `nothing to click at ${selector}`,
       );
     },
+    // Pressed at once: focus itself does something on some controls (the header's trigger wakes the header).
     pressEnterOn: async (selector) => {
       await driver.findElement(By.css(selector)).sendKeys(Key.ENTER);
     },
     pressButton: async (name, within) => {
       const scope = within ? await driver.wait(until.elementLocated(By.css(within)), waitLimitMs, `nothing matches ${within}`) : driver;
       const button = await driver.wait(async () => (await scope.findElements(pressableButtonNamed(name)))[0], waitLimitMs, `no button named ${name} to press`);
-      await button.sendKeys(Key.ENTER);
+      await pressEnter(driver, button);
     },
     dropPicture: async (selector, name, pngBase64) => {
       if (!(await driver.executeScript<boolean>(dropScript, { selector, name, pngBase64 }))) throw new Error(`nothing to drop on at ${selector}`);
