@@ -223,11 +223,11 @@ export function createStreamingReplyParser(turnId: string, options: StreamingRep
     }
     const id = textId();
     const read = segment.restore.started || extra !== "" ? segment.restore.read(extra) : null;
-    const growing = read?.frame ?? null;
-    if (read === null || growing === null || growing.length === 0) {
+    if (read === null || read.frame.length === 0) {
       textBlocks.delete(id);
       return null;
     }
+    const growing = read.frame;
     const earlier = lastGrowing;
     const same = earlier !== null && earlier.pieces === growing.pieces && earlier.count === growing.count && earlier.tail === growing.tail;
     lastGrowing = growing;
